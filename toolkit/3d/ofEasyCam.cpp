@@ -1,0 +1,155 @@
+#include "3d/ofEasyCam.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "events/ofInputState.h"
+#include "utils/ofUtils.h"
+
+namespace {
+
+// Added to the camera's distance so that the pan and dolly scale never drops to zero.
+constexpr float distanceEpsilon = 1.0f / 8388608.0f;  // 2^-23
+
+bool strictlyInside(const ofRectangle& r, const glm::vec2& p) {
+	return p.x > r.x && p.x < r.x + r.width && p.y > r.y && p.y < r.y + r.height;
+}
+
+} // namespace
+
+ofEasyCam::ofEasyCam() { enableMouseInput(); }
+
+ofEasyCam::~ofEasyCam() noexcept(false) { disableMouseInput(); }
+
+void ofEasyCam::enableMouseInput() {
+	if (mouseInputEnabled) return;
+	mouseInputEnabled = true;
+	ofAddListener(ofEvents().update, this, &ofEasyCam::update, OF_EVENT_ORDER_AFTER_APP);
+}
+
+void ofEasyCam::disableMouseInput() {
+	if (!mouseInputEnabled) return;
+	mouseInputEnabled = false;
+	ofRemoveListener(ofEvents().update, this, &ofEasyCam::update, OF_EVENT_ORDER_AFTER_APP);
+}
+
+void ofEasyCam::begin(ofRectangle newViewport) {
+	viewport = newViewport;
+	ofCamera::begin(newViewport);
+}
+
+void ofEasyCam::reset() {
+	target.setPosition(0.0f, 0.0f, 0.0f);
+	setOrientation(ofQuaternion());
+	setPosition(0.0f, 0.0f, resetDistance);
+	step = glm::vec3(0.0f);
+	coasting = false;
+}
+
+float ofEasyCam::getDistance() const { return glm::length(getGlobalPosition() - target.getGlobalPosition()); }
+
+void ofEasyCam::update(ofEventArgs&) {
+	updateAutoDistance();
+
+	const ofInputState& input = ofGetInputState();
+	const glm::vec2 mouse(static_cast<float>(input.getMouseX()), static_cast<float>(input.getMouseY()));
+	const bool anyButton = input.isMousePressed(OF_MOUSE_BUTTON_LEFT) ||
+	                       input.isMousePressed(OF_MOUSE_BUTTON_MIDDLE) ||
+	                       input.isMousePressed(OF_MOUSE_BUTTON_RIGHT);
+
+	const bool dragging = dragMode != DragMode::none && !coasting;
+	if (!dragging && anyButton && strictlyInside(viewport, mouse)) startDrag(mouse);
+
+	if (dragMode == DragMode::none) return;
+	if (!coasting && anyButton) {
+		updateDragStep(mouse);
+		applyStep();
+		return;
+	}
+	// Released: the last step, shrinking each frame, until it is too small to see.
+	coasting = true;
+	step *= drag;
+	applyStep();
+	if (std::abs(step.x) <= minDifference && std::abs(step.y) <= minDifference && std::abs(step.z) <= minDifference) {
+		dragMode = DragMode::none;
+		coasting = false;
+		step = glm::vec3(0.0f);
+	}
+}
+
+void ofEasyCam::updateAutoDistance() {
+	if (!autoDistance || distanceSet) return;
+	float d = getImagePlaneDistance(viewport);
+	if (d <= 0.0f) return;
+	setPosition(target.getGlobalPosition() + getZAxis() * d);
+	resetDistance = d;
+	distanceSet = true;
+}
+
+void ofEasyCam::startDrag(const glm::vec2& mouse) {
+	const uint64_t now = ofGetElapsedTimeMillis();
+	if (hasDragStart && now - lastDragStartMillis < doubleclickTime) reset();
+	hasDragStart = true;
+	lastDragStartMillis = now;
+	coasting = false;
+	step = glm::vec3(0.0f);
+	prevMouse = mouse;
+
+	const ofInputState& input = ofGetInputState();
+	if (input.isMousePressed(OF_MOUSE_BUTTON_MIDDLE) || input.isKeyPressed(translationKey) ||
+	    input.isMousePressed(OF_MOUSE_BUTTON_RIGHT)) {
+		dragMode = DragMode::translate;
+	} else {
+		const float radius = std::min(viewport.width, viewport.height) * 0.5f;
+		const glm::vec2 centre(viewport.getCenter().x, viewport.getCenter().y);
+		dragMode = glm::distance(mouse, centre) < radius ? DragMode::orbit : DragMode::roll;
+	}
+}
+
+void ofEasyCam::updateDragStep(const glm::vec2& mouse) {
+	const glm::vec2 delta = mouse - prevMouse;
+	const glm::vec2 centre(viewport.getCenter().x, viewport.getCenter().y);
+	const float dist = getDistance() + distanceEpsilon;
+	switch (dragMode) {
+	case DragMode::orbit: {
+		const float degreesPerPixel = sensitivityRot * 180.0f / std::min(viewport.width, viewport.height);
+		step = glm::vec3(-delta.y * degreesPerPixel, -delta.x * degreesPerPixel, 0.0f);
+		break;
+	}
+	case DragMode::roll: {
+		// Positive from the pointer's +x towards its +y (downwards).
+		const glm::vec2 from = prevMouse - centre;
+		const glm::vec2 to = mouse - centre;
+		const float angle = std::atan2(from.x * to.y - from.y * to.x, from.x * to.x + from.y * to.y);
+		step = glm::vec3(0.0f, 0.0f, glm::degrees(angle));
+		break;
+	}
+	case DragMode::translate:
+		if (ofGetInputState().isMousePressed(OF_MOUSE_BUTTON_RIGHT)) {
+			// Down moves the camera back, away from what it looks at.
+			step = glm::vec3(0.0f, 0.0f, delta.y * sensitivityDolly * dist / viewport.height);
+		} else {
+			step = glm::vec3(-delta.x * sensitivityTranslate * dist / viewport.width,
+			                 delta.y * sensitivityTranslate * dist / viewport.height, 0.0f);
+		}
+		break;
+	case DragMode::none: break;
+	}
+	prevMouse = mouse;
+}
+
+void ofEasyCam::applyStep() {
+	if (dragMode == DragMode::translate) {
+		setPosition(getPosition() + getXAxis() * step.x + getYAxis() * step.y + getZAxis() * step.z);
+		return;
+	}
+	// An orbit or a roll turns the camera's position about the target and its
+	// orientation by the same rotation.
+	ofQuaternion rotation;
+	rotation.makeRotate(step.x, getXAxis(), step.y, getYAxis(), step.z, getZAxis());
+	const glm::vec3 targetPosition = target.getGlobalPosition();
+	setPosition(targetPosition + rotation * (getGlobalPosition() - targetPosition));
+	setOrientation(rotation * getOrientationQuat());
+}

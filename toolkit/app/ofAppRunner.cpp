@@ -1,0 +1,174 @@
+#include "app/ofAppRunner.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <GL/glew.h>
+#include <Poco/Path.h>
+
+#include "events/ofEvents.h"
+#include "gl/ofGraphics.h"
+#include "utils/ofLog.h"
+#include "utils/ofUtils.h"
+#include "window/ofAppGLFWWindow.h"
+
+// Destroyed in reverse order at exit, after ofExitCallback: the window
+// pointer first, then the application.
+ofPtr<ofBaseApp> OFSAptr;
+
+namespace {
+
+ofPtr<ofAppGLFWWindow> window;
+uint64_t frameNum = 0;
+bool exitCallbackDone = false;
+
+// Written only by the signal handler, read by the loop between frames.
+volatile std::sig_atomic_t pendingSignal = 0;
+
+const int terminationSignals[] = {SIGTERM, SIGQUIT, SIGINT, SIGHUP, SIGABRT};
+
+// The program writes to no pipe or socket; a closed one must not end it.
+struct BlockSigpipe {
+	BlockSigpipe() {
+		sigset_t set;
+		sigemptyset(&set);
+		sigaddset(&set, SIGPIPE);
+		pthread_sigmask(SIG_BLOCK, &set, nullptr);
+	}
+} blockSigpipe;
+
+// Only records the signal: the exit path runs from the loop, outside the
+// handler and never on a half-finished frame. Further signals change nothing.
+extern "C" void recordSignal(int signal) {
+	if (pendingSignal == 0) pendingSignal = signal;
+}
+
+void installSignalHandlers() {
+	struct sigaction action {};
+	action.sa_handler = recordSignal;
+	sigemptyset(&action.sa_mask);
+	action.sa_flags = SA_RESTART;
+	for (int signal : terminationSignals) sigaction(signal, &action, nullptr);
+}
+
+// Leaves through the process's exit path: ofExitCallback, then the static
+// objects, the application among them. main does not get control back.
+[[noreturn]] void exitOnSignal() {
+	window->close();
+	std::exit(0);
+}
+
+void setWorkingDirectoryToExecutable() {
+	char exe[4096];
+	ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+	if (length <= 0) return;
+	exe[length] = '\0';
+	Poco::Path directory(exe);
+	directory.makeParent();
+	if (chdir(directory.toString().c_str()) != 0) {
+		ofLogWarning("ofAppRunner") << "couldn't change the working directory to " << directory.toString();
+	}
+}
+
+template <class Args>
+using AppListener = void (ofBaseApp::*)(Args&);
+
+// The application's fourteen listeners, in the order they are registered.
+template <class Visit>
+void forEachAppListener(Visit visit) {
+	ofCoreEvents& e = ofEvents();
+	visit(e.setup, AppListener<ofEventArgs>(&ofBaseApp::setup));
+	visit(e.update, AppListener<ofEventArgs>(&ofBaseApp::update));
+	visit(e.draw, AppListener<ofEventArgs>(&ofBaseApp::draw));
+	visit(e.exit, AppListener<ofEventArgs>(&ofBaseApp::exit));
+	visit(e.keyPressed, AppListener<ofKeyEventArgs>(&ofBaseApp::keyPressed));
+	visit(e.keyReleased, AppListener<ofKeyEventArgs>(&ofBaseApp::keyReleased));
+	visit(e.mouseMoved, AppListener<ofMouseEventArgs>(&ofBaseApp::mouseMoved));
+	visit(e.mouseDragged, AppListener<ofMouseEventArgs>(&ofBaseApp::mouseDragged));
+	visit(e.mousePressed, AppListener<ofMouseEventArgs>(&ofBaseApp::mousePressed));
+	visit(e.mouseReleased, AppListener<ofMouseEventArgs>(&ofBaseApp::mouseReleased));
+	visit(e.windowEntered, AppListener<ofEntryEventArgs>(&ofBaseApp::windowEntry));
+	visit(e.windowResized, AppListener<ofResizeEventArgs>(&ofBaseApp::windowResized));
+	visit(e.messageEvent, AppListener<ofMessage>(&ofBaseApp::messageReceived));
+	visit(e.fileDragEvent, AppListener<ofDragInfo>(&ofBaseApp::dragged));
+}
+
+void runLoop() {
+	ofGLRenderer& renderer = *ofGetCurrentRenderer();
+	while (!window->getWindowShouldClose()) {
+		if (pendingSignal) exitOnSignal();
+		ofNotifyUpdate();
+		renderer.startRender(window->getWidth(), window->getHeight());
+		ofNotifyDraw();
+		++frameNum;
+		window->swapBuffers();
+		window->pollEvents();
+	}
+	if (pendingSignal) exitOnSignal();
+}
+
+} // namespace
+
+void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
+	window = std::make_shared<ofAppGLFWWindow>();
+	auto& renderer = ofGetCurrentRenderer();
+	if (!renderer) renderer = std::make_shared<ofGLRenderer>();
+	if (!window->setup(width, height, mode)) std::exit(1);
+
+	glewExperimental = GL_TRUE;
+	GLenum glewError = glewInit();
+	if (glewError != GLEW_OK) {
+		ofLogError("ofAppRunner") << "couldn't init GLEW: " << glewGetErrorString(glewError);
+		window->close();
+		std::exit(1);
+	}
+	renderer->setSurfaceSize(window->getWidth(), window->getHeight());
+	renderer->viewport(ofRectangle(0, 0, static_cast<float>(window->getWidth()), static_cast<float>(window->getHeight())));
+	renderer->setupGraphicDefaults();
+	ofBackground(200, 200, 200, 255);
+	window->setVerticalSync(true);
+}
+
+void ofRunApp(ofBaseApp* app) {
+	// If the shared pointer's count cannot be allocated, it deletes app and the failure passes on.
+	OFSAptr = ofPtr<ofBaseApp>(app);
+	app->mouseX = 0;
+	app->mouseY = 0;
+
+	std::atexit(ofExitCallback);
+	installSignalHandlers();
+	if (!window || !window->isOpen()) {
+		ofLogError("ofAppRunner") << "no window to run in: call ofSetupOpenGL first";
+		std::exit(1);
+	}
+	window->setupInputCallbacks();
+	ofSeedRandom();
+	ofResetElapsedTimeCounter();
+	setWorkingDirectoryToExecutable();
+	forEachAppListener([app](auto& event, auto listener) {
+		ofAddListener(event, app, listener, OF_EVENT_ORDER_APP);
+	});
+
+	if (pendingSignal) exitOnSignal();
+	ofNotifySetup();
+	runLoop();
+	window->close();
+}
+
+void ofExitCallback() {
+	if (exitCallbackDone) return;
+	exitCallbackDone = true;
+	ofNotifyExit();
+	if (ofBaseApp* app = OFSAptr.get()) {
+		forEachAppListener([app](auto& event, auto listener) {
+			ofRemoveListener(event, app, listener, OF_EVENT_ORDER_APP);
+		});
+	}
+}
+
+int ofGetWidth() { return window ? window->getWidth() : 0; }
+int ofGetHeight() { return window ? window->getHeight() : 0; }
+uint64_t ofGetFrameNum() { return frameNum; }
+ofAppGLFWWindow* ofGetWindowPtr() { return window.get(); }

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+
+#include <glm/vec2.hpp>
+
+#include "utils/ofConstants.h"
+
+struct GLFWwindow;
+
+// The program's one GLFW window and its OpenGL context. Sizes and positions it
+// reports are in framebuffer pixels: screen units times the framebuffer scale.
+// GLFW is called from the main thread only.
+class ofAppGLFWWindow {
+public:
+	ofAppGLFWWindow() = default;
+	ofAppGLFWWindow(const ofAppGLFWWindow&) = delete;
+	ofAppGLFWWindow& operator=(const ofAppGLFWWindow&) = delete;
+	~ofAppGLFWWindow();
+
+	// Opens the window (width x height screen units, empty title) and makes its
+	// context current. On a display with s framebuffer pixels per screen unit
+	// the window is shrunk at once so that its framebuffer is width x height
+	// pixels. Logs the failure and returns false when GLFW or the window cannot
+	// be set up.
+	bool setup(int width, int height, ofWindowMode mode);
+
+	// Turns the window's input into the core events and the polled input state.
+	void setupInputCallbacks();
+
+	bool getWindowShouldClose() const;
+	void setWindowShouldClose();
+	void setVerticalSync(bool enabled);
+	void swapBuffers();
+	void pollEvents();
+	// Destroys the window and shuts GLFW down; safe to call more than once.
+	void close();
+
+	bool isOpen() const { return window != nullptr; }
+	int getWidth() const { return framebufferWidth; }
+	int getHeight() const { return framebufferHeight; }
+	int getPixelScreenCoordScale() const { return pixelScale; }
+	GLFWwindow* getGLFWWindow() const { return window; }
+
+	// The window size, in screen units, that gives a framebuffer of
+	// width x height pixels on a display with `scale` pixels per unit.
+	static glm::ivec2 shrunkWindowSize(int width, int height, int scale);
+
+private:
+	struct HeldKey {
+		int glfwKey;
+		int code;
+	};
+	struct PendingKey {
+		int glfwKey = -1;
+		int scancode = 0;
+		int mods = 0;
+	};
+
+	static void keyCallback(GLFWwindow* w, int key, int scancode, int action, int mods);
+	static void charCallback(GLFWwindow* w, unsigned int codepoint);
+	static void mouseButtonCallback(GLFWwindow* w, int button, int action, int mods);
+	static void cursorPosCallback(GLFWwindow* w, double x, double y);
+	static void framebufferSizeCallback(GLFWwindow* w, int width, int height);
+	static void dropCallback(GLFWwindow* w, int count, const char** paths);
+
+	void onKey(int key, int scancode, int action, int mods);
+	void onChar(unsigned int codepoint);
+	void flushPendingKey();
+	void pressKey(int glfwKey, int code, int mods);
+	void onMouseButton(int button, int action, int mods);
+	void onCursorPos(double x, double y);
+
+	GLFWwindow* window = nullptr;
+	bool glfwReady = false;
+	int framebufferWidth = 0;
+	int framebufferHeight = 0;
+	int pixelScale = 1;
+
+	// A printable key waits here for the character it types, which GLFW
+	// reports right after the key.
+	PendingKey pendingKey;
+	std::array<HeldKey, 32> heldKeys{};
+	int heldKeyCount = 0;
+
+	std::array<int, OF_MOUSE_BUTTON_COUNT> reportedButton{};  // per GLFW button, while held
+	int lastButton = 0;
+	int mouseX = 0;
+	int mouseY = 0;
+};
