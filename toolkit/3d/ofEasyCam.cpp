@@ -109,7 +109,14 @@ void ofEasyCam::startDrag(const glm::vec2& mouse) {
 }
 
 void ofEasyCam::updateDragStep(const glm::vec2& mouse) {
-	const glm::vec2 delta = mouse - prevMouse;
+	const glm::vec2 previous = prevMouse;
+	const glm::vec2 delta = mouse - previous;
+	prevMouse = mouse;
+	// A window shrunk to nothing during a drag: no scale to turn pixels into a step.
+	if (viewport.width <= 0.0f || viewport.height <= 0.0f) {
+		step = glm::vec3(0.0f);
+		return;
+	}
 	const glm::vec2 centre(viewport.getCenter().x, viewport.getCenter().y);
 	const float dist = getDistance() + distanceEpsilon;
 	switch (dragMode) {
@@ -120,7 +127,7 @@ void ofEasyCam::updateDragStep(const glm::vec2& mouse) {
 	}
 	case DragMode::roll: {
 		// Positive from the pointer's +x towards its +y (downwards).
-		const glm::vec2 from = prevMouse - centre;
+		const glm::vec2 from = previous - centre;
 		const glm::vec2 to = mouse - centre;
 		const float angle = std::atan2(from.x * to.y - from.y * to.x, from.x * to.x + from.y * to.y);
 		step = glm::vec3(0.0f, 0.0f, glm::degrees(angle));
@@ -137,7 +144,6 @@ void ofEasyCam::updateDragStep(const glm::vec2& mouse) {
 		break;
 	case DragMode::none: break;
 	}
-	prevMouse = mouse;
 }
 
 void ofEasyCam::applyStep() {

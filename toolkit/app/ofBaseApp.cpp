@@ -9,27 +9,29 @@ void ofBaseApp::windowResized(ofResizeEventArgs& resize) { windowResized(resize.
 void ofBaseApp::keyPressed(ofKeyEventArgs& key) { keyPressed(key.key); }
 void ofBaseApp::keyReleased(ofKeyEventArgs& key) { keyReleased(key.key); }
 
-void ofBaseApp::mouseMoved(ofMouseEventArgs& mouse) {
+// Truncated toward zero: the window reports whole pixels, negative ones included.
+void ofBaseApp::storeMousePosition(const ofMouseEventArgs& mouse) {
 	mouseX = static_cast<int>(mouse.x);
 	mouseY = static_cast<int>(mouse.y);
+}
+
+void ofBaseApp::mouseMoved(ofMouseEventArgs& mouse) {
+	storeMousePosition(mouse);
 	mouseMoved(mouseX, mouseY);
 }
 
 void ofBaseApp::mouseDragged(ofMouseEventArgs& mouse) {
-	mouseX = static_cast<int>(mouse.x);
-	mouseY = static_cast<int>(mouse.y);
+	storeMousePosition(mouse);
 	mouseDragged(mouseX, mouseY, mouse.button);
 }
 
 void ofBaseApp::mousePressed(ofMouseEventArgs& mouse) {
-	mouseX = static_cast<int>(mouse.x);
-	mouseY = static_cast<int>(mouse.y);
+	storeMousePosition(mouse);
 	mousePressed(mouseX, mouseY, mouse.button);
 }
 
 void ofBaseApp::mouseReleased(ofMouseEventArgs& mouse) {
-	mouseX = static_cast<int>(mouse.x);
-	mouseY = static_cast<int>(mouse.y);
+	storeMousePosition(mouse);
 	mouseReleased(mouseX, mouseY, mouse.button);
 }
 

@@ -49,4 +49,7 @@ public:
 	// ofRunApp sets both to 0 as it takes the object.
 	int mouseX;
 	int mouseY;
+
+private:
+	void storeMousePosition(const ofMouseEventArgs& mouse);
 };
