@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "ChildProcess.h"
 #include "ProgramSession.h"
