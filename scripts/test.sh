@@ -18,7 +18,10 @@ run_suite() {
 		env "${test_env[@]}" ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 180
 }
 
-run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNODESCENE_BENCHMARKS=ON
+# Each benchmark once, briefly, so that they keep building and running; the
+# figures come from bench/run.sh alone.
+NODESCENE_BENCH_BUILD=build-test bash bench/run.sh --smoke
 
 # Mesa's GLX vendor library and its software driver are unloaded when GLFW
 # closes the display; what they still hold then shows up as leaks "from an
