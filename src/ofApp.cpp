@@ -49,7 +49,7 @@ void ofApp::update() {
 }
 
 void ofApp::draw() {
-	camera.begin(ofGetCurrentViewport());
+	camera.begin();  // the current viewport: the whole window
 	ofEnableDepthTest();
 	node1.draw();
 	node2.draw();

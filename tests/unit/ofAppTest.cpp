@@ -323,7 +323,8 @@ TEST_F(OfApp, InputHooksChangeNothingInTheScene) {
 	ofDragInfo drop;
 	drop.files = {"/tmp/a.png"};
 	base.dragged(drop);
-	ofMessage message("hello");
+	ofMessage message;
+	message.message = "hello";
 	base.messageReceived(message);
 	ofEventArgs args;
 	base.exit(args);

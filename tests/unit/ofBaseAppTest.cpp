@@ -201,7 +201,8 @@ TEST(OfBaseApp, DragFormPassesACopyWithAllPaths) {
 
 TEST(OfBaseApp, MessageFormPassesACopyOfTheText) {
 	auto app = makeApp();
-	ofMessage message("hello there");
+	ofMessage message;
+	message.message = "hello there";
 	app->messageReceived(message);
 	ASSERT_EQ(app->calls.size(), 1u);
 	EXPECT_EQ(app->calls[0].hook, "gotMessage");

@@ -9,8 +9,7 @@
 // It looks along its own -z axis with +y up.
 class ofCamera : public ofNode {
 public:
-	void setFov(float degrees) { fov = degrees; }  // vertical field of view
-	float getFov() const { return fov; }
+	float getFov() const { return fov; }  // vertical field of view, degrees
 	void setNearClip(float distance) { nearClip = distance; }
 	void setFarClip(float distance) { farClip = distance; }
 	float getNearClip() const { return nearClip; }

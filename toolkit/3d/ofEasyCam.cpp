@@ -48,7 +48,8 @@ void ofEasyCam::reset() {
 	coasting = false;
 }
 
-float ofEasyCam::getDistance() const { return glm::length(getGlobalPosition() - target.getGlobalPosition()); }
+// The camera and its target have no parent: their positions are world positions.
+float ofEasyCam::getDistance() const { return glm::length(getPosition() - target.getPosition()); }
 
 void ofEasyCam::update(ofEventArgs&) {
 	updateAutoDistance();
@@ -83,7 +84,7 @@ void ofEasyCam::updateAutoDistance() {
 	if (!autoDistance || distanceSet) return;
 	float d = getImagePlaneDistance(viewport);
 	if (d <= 0.0f) return;
-	setPosition(target.getGlobalPosition() + getZAxis() * d);
+	setPosition(target.getPosition() + getZAxis() * d);
 	resetDistance = d;
 	distanceSet = true;
 }
@@ -155,7 +156,7 @@ void ofEasyCam::applyStep() {
 	// orientation by the same rotation.
 	ofQuaternion rotation;
 	rotation.makeRotate(step.x, getXAxis(), step.y, getYAxis(), step.z, getZAxis());
-	const glm::vec3 targetPosition = target.getGlobalPosition();
-	setPosition(targetPosition + rotation * (getGlobalPosition() - targetPosition));
+	const glm::vec3 targetPosition = target.getPosition();
+	setPosition(targetPosition + rotation * (getPosition() - targetPosition));
 	setOrientation(rotation * getOrientationQuat());
 }

@@ -16,16 +16,6 @@ void ofNode::setParent(ofNode& newParent, bool keepGlobalTransform) {
 	}
 }
 
-void ofNode::clearParent(bool keepGlobalTransform) {
-	if (keepGlobalTransform) {
-		glm::mat4 global = getGlobalTransformMatrix();
-		parent = nullptr;
-		setFromMatrix(global);
-	} else {
-		parent = nullptr;
-	}
-}
-
 void ofNode::setPosition(float x, float y, float z) { setPosition(ofVec3f(x, y, z)); }
 
 void ofNode::setPosition(const ofVec3f& p) {
@@ -79,16 +69,10 @@ ofVec3f ofNode::getGlobalPosition() const {
 	return ofVec3f(parent->getGlobalTransformMatrix() * glm::vec4(position, 1.0f));
 }
 
-ofQuaternion ofNode::getGlobalOrientation() const {
-	if (!parent) return orientation;
-	return glm::normalize(parent->getGlobalOrientation() * orientation);
-}
-
 void ofNode::draw() {
-	ofPushMatrix();
+	ofScopedMatrix saved;
 	ofMultMatrix(getGlobalTransformMatrix());
 	customDraw();
-	ofPopMatrix();
 }
 
 void ofNode::customDraw() {

@@ -18,7 +18,6 @@ public:
 	// With keepGlobalTransform false only the parent is recorded: the local
 	// values stay and from then on count relative to it.
 	void setParent(ofNode& parent, bool keepGlobalTransform = false);
-	void clearParent(bool keepGlobalTransform = false);
 	ofNode* getParent() const { return parent; }
 
 	void setPosition(float x, float y, float z);
@@ -49,7 +48,6 @@ public:
 	// Worked out from the current local transforms up to the root at every call.
 	ofMatrix4x4 getGlobalTransformMatrix() const;
 	ofVec3f getGlobalPosition() const;
-	ofQuaternion getGlobalOrientation() const;
 
 	// Draws customDraw() under the node's global transform.
 	void draw();

@@ -62,8 +62,11 @@ void installSignalHandlers() {
 
 void setWorkingDirectoryToExecutable() {
 	char exe[4096];
-	ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-	if (length <= 0) return;
+	ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe));
+	if (length <= 0 || length == static_cast<ssize_t>(sizeof(exe))) {
+		ofLogWarning("ofAppRunner") << "couldn't find the executable's directory; the working directory stays";
+		return;
+	}
 	exe[length] = '\0';
 	Poco::Path directory(exe);
 	directory.makeParent();

@@ -38,8 +38,6 @@ public:
 
 class ofMessage : public ofEventArgs {
 public:
-	ofMessage() = default;
-	explicit ofMessage(std::string message) : message(std::move(message)) {}
 	std::string message;
 };
 

@@ -29,7 +29,6 @@ void ofBackground(const ofColor& color) {
 	renderer().clear(color);
 }
 
-void ofSetBackgroundAuto(bool automatic) { renderer().setBackgroundAuto(automatic); }
 
 void ofSetColor(int r, int g, int b, int a) {
 	ofSetColor(ofColor(static_cast<unsigned char>(r), static_cast<unsigned char>(g), static_cast<unsigned char>(b),

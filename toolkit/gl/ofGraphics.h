@@ -17,7 +17,6 @@ std::shared_ptr<ofGLRenderer>& ofGetCurrentRenderer();
 // colour and depth to it at once. Channels 0 to 255.
 void ofBackground(int r, int g, int b, int a = 255);
 void ofBackground(const ofColor& color);
-void ofSetBackgroundAuto(bool automatic);
 
 void ofSetColor(int r, int g, int b, int a = 255);
 void ofSetColor(const ofColor& color);
@@ -31,6 +30,16 @@ void ofPopStyle();
 void ofPushMatrix();
 void ofPopMatrix();
 void ofMultMatrix(const glm::mat4& m);
+
+// Saves the model-view matrix and restores it when it goes out of scope, so
+// that drawing code in between cannot leave the stack unbalanced.
+class ofScopedMatrix {
+public:
+	ofScopedMatrix() { ofPushMatrix(); }
+	~ofScopedMatrix() { ofPopMatrix(); }
+	ofScopedMatrix(const ofScopedMatrix&) = delete;
+	ofScopedMatrix& operator=(const ofScopedMatrix&) = delete;
+};
 
 void ofPushView();
 void ofPopView();

@@ -36,4 +36,7 @@ enum ofKey {
 	OF_KEY_LEFT_SHIFT, OF_KEY_RIGHT_SHIFT, OF_KEY_LEFT_CONTROL, OF_KEY_RIGHT_CONTROL,
 	OF_KEY_LEFT_ALT, OF_KEY_RIGHT_ALT, OF_KEY_LEFT_SUPER, OF_KEY_RIGHT_SUPER,
 	OF_KEY_CAPS_LOCK,
+
+	// Any other key that types nothing: this plus the window system's number for it.
+	OF_KEY_OTHER = OF_KEY_SPECIAL + 0x1000,
 };

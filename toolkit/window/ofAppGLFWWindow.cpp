@@ -19,6 +19,12 @@ void errorCallback(int error, const char* description) {
 
 ofAppGLFWWindow& owner(GLFWwindow* w) { return *static_cast<ofAppGLFWWindow*>(glfwGetWindowUserPointer(w)); }
 
+// Keys that type a character: GLFW numbers them below Escape, and the keypad's.
+bool isPrintableKey(int key) {
+	return (key >= 0 && key < GLFW_KEY_ESCAPE) ||
+	       (key >= GLFW_KEY_KP_0 && key <= GLFW_KEY_KP_EQUAL && key != GLFW_KEY_KP_ENTER);
+}
+
 // The toolkit's code for a key that types no character, or 0.
 int specialKeyCode(int key) {
 	switch (key) {
@@ -49,6 +55,7 @@ int specialKeyCode(int key) {
 	default: break;
 	}
 	if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12) return OF_KEY_F1 + (key - GLFW_KEY_F1);
+	if (!isPrintableKey(key)) return OF_KEY_OTHER + key;
 	return 0;
 }
 
@@ -119,10 +126,9 @@ bool ofAppGLFWWindow::setup(int width, int height, ofWindowMode mode) {
 	glfwMakeContextCurrent(window);
 
 	if (mode == OF_FULLSCREEN) {
-		if (GLFWmonitor* primary = glfwGetPrimaryMonitor()) {
-			const GLFWvidmode* video = glfwGetVideoMode(primary);
-			glfwSetWindowMonitor(window, primary, 0, 0, video->width, video->height, video->refreshRate);
-		}
+		GLFWmonitor* primary = glfwGetPrimaryMonitor();
+		const GLFWvidmode* video = primary ? glfwGetVideoMode(primary) : nullptr;
+		if (video) glfwSetWindowMonitor(window, primary, 0, 0, video->width, video->height, video->refreshRate);
 	}
 
 	int windowWidth = 0, windowHeight = 0;
@@ -262,12 +268,20 @@ void ofAppGLFWWindow::onMouseButton(int button, int action, int mods) {
 			}
 		}
 		reportedButton[button] = reported;
+		buttonHeld.set(button);
 		lastButton = reported;
 		ofGetInputState().setMousePressed(reported, true);
 		ofNotifyMousePressed(mouseX, mouseY, reported);
-	} else if (action == GLFW_RELEASE) {
+	} else if (action == GLFW_RELEASE && buttonHeld.test(button)) {
+		buttonHeld.reset(button);
+		// Control + left and the right button report the same button: it is
+		// up only when neither is held.
 		int reported = reportedButton[button];
-		ofGetInputState().setMousePressed(reported, false);
+		bool stillHeld = false;
+		for (int other = 0; other < OF_MOUSE_BUTTON_COUNT; ++other) {
+			stillHeld = stillHeld || (buttonHeld.test(other) && reportedButton[other] == reported);
+		}
+		ofGetInputState().setMousePressed(reported, stillHeld);
 		ofNotifyMouseReleased(mouseX, mouseY, reported);
 	}
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 
 #include <glm/vec2.hpp>
 
@@ -39,8 +40,6 @@ public:
 	bool isOpen() const { return window != nullptr; }
 	int getWidth() const { return framebufferWidth; }
 	int getHeight() const { return framebufferHeight; }
-	int getPixelScreenCoordScale() const { return pixelScale; }
-	GLFWwindow* getGLFWWindow() const { return window; }
 
 	// The window size, in screen units, that gives a framebuffer of
 	// width x height pixels on a display with `scale` pixels per unit.
@@ -83,6 +82,7 @@ private:
 	std::array<HeldKey, 32> heldKeys{};
 	int heldKeyCount = 0;
 
+	std::bitset<OF_MOUSE_BUTTON_COUNT> buttonHeld;            // per GLFW button
 	std::array<int, OF_MOUSE_BUTTON_COUNT> reportedButton{};  // per GLFW button, while held
 	int lastButton = 0;
 	int mouseX = 0;
