@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +10,8 @@
 
 #include <GL/glew.h>
 #include <glm/vec4.hpp>
-#include <png.h>
 
+#include "RgbImage.h"
 #include "app/ofAppRunner.h"
 #include "events/ofInputState.h"
 #include "gl/ofGraphics.h"
@@ -51,16 +50,6 @@ Frame Frame::readBackBuffer() {
 
 namespace {
 
-struct PngWriter {
-	png_structp png = nullptr;
-	png_infop info = nullptr;
-	~PngWriter() { png_destroy_write_struct(&png, info ? &info : nullptr); }
-};
-
-struct FileCloser {
-	void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 int failureCount() {
 	const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
 	if (!test) return 0;
@@ -81,25 +70,17 @@ std::string fileNameOf(std::string name) {
 
 } // namespace
 
+// Written through the program tests' picture class; the saved picture is for
+// a person to look at, and drops the alpha channel.
 bool Frame::savePng(const std::string& path) const {
-	if (w <= 0 || h <= 0) return false;
-	std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-	if (!file) return false;
-	PngWriter writer;
-	writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-	if (!writer.png) return false;
-	writer.info = png_create_info_struct(writer.png);
-	if (!writer.info) return false;
-	// libpng reports its errors by jumping back here; nothing with a destructor
-	// is created between this point and the jump.
-	if (setjmp(png_jmpbuf(writer.png))) return false;
-	png_init_io(writer.png, file.get());
-	png_set_IHDR(writer.png, writer.info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-	             PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-	png_write_info(writer.png, writer.info);
-	for (int y = 0; y < h; ++y) png_write_row(writer.png, &rgba[static_cast<std::size_t>(y) * w * 4]);
-	png_write_end(writer.png, nullptr);
-	return true;
+	testsupport::RgbImage image(w, h);
+	for (int y = 0; y < h; ++y) {
+		for (int x = 0; x < w; ++x) {
+			const ofColor c = at(x, y);
+			image.set(x, y, testsupport::Rgb{c.r, c.g, c.b});
+		}
+	}
+	return image.savePng(path);
 }
 
 SaveFrameOnFailure::SaveFrameOnFailure(const Frame& frame, std::string tag)

@@ -42,7 +42,7 @@ public:
 	// drawing and before the buffer swap.
 	static Frame readBackBuffer();
 
-	// Writes an RGBA PNG; returns false when the file cannot be written.
+	// Writes the picture as a PNG; returns false when the file cannot be written.
 	bool savePng(const std::string& path) const;
 
 private:
