@@ -61,13 +61,14 @@ Pose poseOf(const ofEasyCam& camera) {
 	auto describe = [](const glm::dvec3& v) {
 		return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
 	};
-	if (glm::length(actual.position - expected.position) > positionTol) {
+	// Written as !(x <= tolerance) so that a NaN fails too.
+	if (!(glm::length(actual.position - expected.position) <= positionTol)) {
 		return ::testing::AssertionFailure() << "camera at " << describe(actual.position) << ", expected "
 		                                     << describe(expected.position);
 	}
 	const char* names[] = {"x", "y", "z"};
 	for (int i = 0; i < 3; ++i) {
-		if (glm::length(actual.axes[i] - expected.axes[i]) > axisTol) {
+		if (!(glm::length(actual.axes[i] - expected.axes[i]) <= axisTol)) {
 			return ::testing::AssertionFailure() << "camera's " << names[i] << " axis " << describe(actual.axes[i])
 			                                     << ", expected " << describe(expected.axes[i]);
 		}
@@ -544,3 +545,30 @@ TEST_F(ofEasyCamControl, ResetStopsCoasting) {
 }
 
 } // namespace
+
+// A window shrunk to nothing in the middle of a drag gives no pixel scale:
+// the camera takes no step until it has a size again, and stays finite.
+TEST_F(ofEasyCamControl, AViewportWithoutSizeDuringADragMovesNothing) {
+	for (int button : {left, OF_MOUSE_BUTTON_MIDDLE, OF_MOUSE_BUTTON_RIGHT}) {
+		SCOPED_TRACE("button " + std::to_string(button));
+		settle();
+		camera.reset();
+		advanceMillis(1000);  // no reset from the previous drag's start
+		moveTo(512, 384);
+		press(button);
+		frame();
+		ASSERT_TRUE(camera.isDragging());
+		for (const ofRectangle& empty : {ofRectangle(0, 0, 0, 0), ofRectangle(0, 0, 1024, 0), ofRectangle(0, 0, 0, 768)}) {
+			viewport = empty;
+			frame();  // hands the camera the empty viewport
+			moveBy(40, -30);
+			frame();
+			EXPECT_TRUE(poseNear(poseOf(camera), start));
+		}
+		release(button);
+		viewport = window;
+		frames(3);
+		EXPECT_TRUE(poseNear(poseOf(camera), start));
+		EXPECT_FALSE(camera.isDragging());
+	}
+}
