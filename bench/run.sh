@@ -74,17 +74,19 @@ results="$(mktemp -d)"
 trap 'rm -rf "$results"' EXIT
 echo
 echo "== whole frame: $runs run(s) of each, ${frame_args[*]}"
-for ((run = 1; run <= runs; ++run)); do
-	run_frames "$bin/nodescene_frame_bench" "${frame_args[@]}" >> "$results/toolkit"
-	run_frames "$bin/nodescene_baseline" "${frame_args[@]}" >> "$results/baseline"
-	run_frames "$bin/nodescene_baseline" --blend "${frame_args[@]}" >> "$results/blend"
-done
+# The three programs interleaved, count times: run_each COUNT SUFFIX ARGS...
+run_each() {
+	local count="$1" suffix="$2"
+	shift 2
+	for ((run = 1; run <= count; ++run)); do
+		run_frames "$bin/nodescene_frame_bench" "$@" >> "$results/toolkit$suffix"
+		run_frames "$bin/nodescene_baseline" "$@" >> "$results/baseline$suffix"
+		run_frames "$bin/nodescene_baseline" --blend "$@" >> "$results/blend$suffix"
+	done
+}
+run_each "$runs" "" "${frame_args[@]}"
 echo "== start-up: $start_runs run(s) of each, ${start_args[*]}"
-for ((run = 1; run <= start_runs; ++run)); do
-	run_frames "$bin/nodescene_frame_bench" "${start_args[@]}" >> "$results/toolkit.start"
-	run_frames "$bin/nodescene_baseline" "${start_args[@]}" >> "$results/baseline.start"
-	run_frames "$bin/nodescene_baseline" --blend "${start_args[@]}" >> "$results/blend.start"
-done
+run_each "$start_runs" .start "${start_args[@]}"
 for f in toolkit baseline blend; do
 	if [ "$(grep -c 'fps=' "$results/$f")" -ne "$runs" ] || [ "$(grep -c 'fps=' "$results/$f.start")" -ne "$start_runs" ]; then
 		echo "a $f run printed no figures" >&2

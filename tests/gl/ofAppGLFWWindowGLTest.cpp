@@ -19,24 +19,10 @@ namespace {
 class EventLog {
 public:
 	EventLog() {
-		ofAddListener(ofEvents().keyPressed, this, &EventLog::key, 0);
-		ofAddListener(ofEvents().keyReleased, this, &EventLog::key, 0);
-		ofAddListener(ofEvents().mousePressed, this, &EventLog::mouse, 0);
-		ofAddListener(ofEvents().mouseReleased, this, &EventLog::mouse, 0);
-		ofAddListener(ofEvents().mouseMoved, this, &EventLog::mouse, 0);
-		ofAddListener(ofEvents().mouseDragged, this, &EventLog::mouse, 0);
-		ofAddListener(ofEvents().windowResized, this, &EventLog::resized, 0);
-		ofAddListener(ofEvents().fileDragEvent, this, &EventLog::dropped, 0);
+		forEachListener([this](auto& event, auto listener) { ofAddListener(event, this, listener, 0); });
 	}
 	~EventLog() {
-		ofRemoveListener(ofEvents().keyPressed, this, &EventLog::key, 0);
-		ofRemoveListener(ofEvents().keyReleased, this, &EventLog::key, 0);
-		ofRemoveListener(ofEvents().mousePressed, this, &EventLog::mouse, 0);
-		ofRemoveListener(ofEvents().mouseReleased, this, &EventLog::mouse, 0);
-		ofRemoveListener(ofEvents().mouseMoved, this, &EventLog::mouse, 0);
-		ofRemoveListener(ofEvents().mouseDragged, this, &EventLog::mouse, 0);
-		ofRemoveListener(ofEvents().windowResized, this, &EventLog::resized, 0);
-		ofRemoveListener(ofEvents().fileDragEvent, this, &EventLog::dropped, 0);
+		forEachListener([this](auto& event, auto listener) { ofRemoveListener(event, this, listener, 0); });
 	}
 
 	std::vector<std::string> lines;
@@ -50,6 +36,19 @@ public:
 	}
 
 private:
+	template <class Visit>
+	static void forEachListener(Visit visit) {
+		ofCoreEvents& e = ofEvents();
+		visit(e.keyPressed, &EventLog::key);
+		visit(e.keyReleased, &EventLog::key);
+		visit(e.mousePressed, &EventLog::mouse);
+		visit(e.mouseReleased, &EventLog::mouse);
+		visit(e.mouseMoved, &EventLog::mouse);
+		visit(e.mouseDragged, &EventLog::mouse);
+		visit(e.windowResized, &EventLog::resized);
+		visit(e.fileDragEvent, &EventLog::dropped);
+	}
+
 	void key(ofKeyEventArgs& k) {
 		lines.push_back(std::string(k.type == ofKeyEventArgs::Pressed ? "key pressed " : "key released ") +
 		                std::to_string(k.key));

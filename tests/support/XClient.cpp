@@ -32,6 +32,25 @@ struct XFreeDeleter {
 	}
 };
 
+// One window property as the server holds it; `data` is null when there is none.
+struct Property {
+	Atom type = 0;
+	int format = 0;
+	unsigned long count = 0;
+	std::unique_ptr<unsigned char, XFreeDeleter> data;
+};
+
+Property readProperty(Display* dpy, Window window, Atom atom, long length, Atom requestedType) {
+	Property property;
+	unsigned long after = 0;
+	unsigned char* raw = nullptr;
+	if (XGetWindowProperty(dpy, window, atom, 0, length, False, requestedType, &property.type, &property.format,
+	                       &property.count, &after, &raw) == Success) {
+		property.data.reset(raw);
+	}
+	return property;
+}
+
 struct ImageDeleter {
 	void operator()(XImage* image) const {
 		if (image) XDestroyImage(image);
@@ -167,19 +186,10 @@ std::vector<Window> XClient::topLevelWindows() {
 }
 
 std::optional<long> XClient::processIdOf(Window window) {
-	Atom property = XInternAtom(dpy, "_NET_WM_PID", False);
-	Atom type = 0;
-	int format = 0;
-	unsigned long count = 0, after = 0;
-	unsigned char* raw = nullptr;
-	if (XGetWindowProperty(dpy, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &raw) !=
-	    Success) {
-		return std::nullopt;
-	}
-	std::unique_ptr<unsigned char, XFreeDeleter> data(raw);
-	if (type != XA_CARDINAL || format != 32 || count != 1 || !data) return std::nullopt;
+	Property pid = readProperty(dpy, window, XInternAtom(dpy, "_NET_WM_PID", False), 1, XA_CARDINAL);
+	if (pid.type != XA_CARDINAL || pid.format != 32 || pid.count != 1 || !pid.data) return std::nullopt;
 	// Xlib hands 32-bit items back as longs.
-	return *reinterpret_cast<long*>(data.get());
+	return *reinterpret_cast<long*>(pid.data.get());
 }
 
 bool XClient::isViewable(Window window) {
@@ -242,18 +252,9 @@ XClient::Size XClient::size(Window window) {
 }
 
 std::optional<std::string> XClient::textProperty(Window window, const std::string& property) {
-	Atom atom = XInternAtom(dpy, property.c_str(), False);
-	Atom type = 0;
-	int format = 0;
-	unsigned long count = 0, after = 0;
-	unsigned char* raw = nullptr;
-	if (XGetWindowProperty(dpy, window, atom, 0, 4096, False, AnyPropertyType, &type, &format, &count, &after, &raw) !=
-	    Success) {
-		return std::nullopt;
-	}
-	std::unique_ptr<unsigned char, XFreeDeleter> data(raw);
-	if (type == None || format != 8) return std::nullopt;
-	return std::string(reinterpret_cast<const char*>(data.get()), count);
+	Property text = readProperty(dpy, window, XInternAtom(dpy, property.c_str(), False), 4096, AnyPropertyType);
+	if (!text.data || text.type == None || text.format != 8) return std::nullopt;
+	return std::string(reinterpret_cast<const char*>(text.data.get()), text.count);
 }
 
 std::string XClient::title(Window window) {
