@@ -15,6 +15,5 @@
 #include "math/ofQuaternion.h"
 #include "math/ofRectangle.h"
 #include "math/ofVec3f.h"
-#include "utils/ofConstants.h"
 #include "utils/ofLog.h"
 #include "utils/ofUtils.h"

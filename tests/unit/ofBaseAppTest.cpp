@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ofBaseApp.h"
-#include "utils/ofConstants.h"
+#include "events/ofEvents.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "events/ofEvents.h"
-#include "utils/ofConstants.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/ofBaseApp.h"
-#include "utils/ofConstants.h"
+#include "window/ofAppGLFWWindow.h"
 
 class ofAppGLFWWindow;
 

@@ -84,6 +84,10 @@ template <class ArgumentsType>
 class ofEvent : public Poco::AbstractEvent<ArgumentsType, ofEventStrategy<ArgumentsType>,
                                            Poco::AbstractPriorityDelegate<ArgumentsType>, Poco::FastMutex> {};
 
+// Listener priorities: lower numbers run first.
+constexpr int OF_EVENT_ORDER_APP = 100;
+constexpr int OF_EVENT_ORDER_AFTER_APP = 200;
+
 template <class ArgumentsType, class ListenerClass>
 void ofAddListener(ofEvent<ArgumentsType>& event, ListenerClass* listener,
                    void (ListenerClass::*listenerMethod)(ArgumentsType&), int priority) {

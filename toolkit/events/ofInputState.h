@@ -3,7 +3,7 @@
 #include <array>
 #include <bitset>
 
-#include "utils/ofConstants.h"
+#include "events/ofEvents.h"
 
 // The pointer, buttons and keys as the last poll of the window left them.
 // The window writes it between frames; the camera reads it in its update, and

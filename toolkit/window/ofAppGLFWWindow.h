@@ -5,9 +5,16 @@
 
 #include <glm/vec2.hpp>
 
-#include "utils/ofConstants.h"
+#include "events/ofEvents.h"
 
 struct GLFWwindow;
+
+// Window modes of ofSetupOpenGL.
+enum ofWindowMode {
+	OF_WINDOW = 0,      // an ordinary window
+	OF_FULLSCREEN = 1,  // made as a window, then switched to full screen
+	OF_GAME_MODE = 2,   // a full-screen window on the first monitor
+};
 
 // The program's one GLFW window and its OpenGL context. Sizes and positions it
 // reports are in framebuffer pixels: screen units times the framebuffer scale.
