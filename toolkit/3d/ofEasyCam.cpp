@@ -36,7 +36,7 @@ void ofEasyCam::disableMouseInput() {
 }
 
 void ofEasyCam::begin(ofRectangle newViewport) {
-	viewport = newViewport;
+	setViewport(newViewport);
 	ofCamera::begin(newViewport);
 }
 
@@ -51,21 +51,22 @@ void ofEasyCam::reset() {
 // The camera and its target have no parent: their positions are world positions.
 float ofEasyCam::getDistance() const { return glm::length(getPosition() - target.getPosition()); }
 
-void ofEasyCam::update(ofEventArgs&) {
+void ofEasyCam::update(ofEventArgs&) { update(ofGetInputState(), ofGetElapsedTimeMillis()); }
+
+void ofEasyCam::update(const ofInputState& input, uint64_t elapsedMillis) {
 	updateAutoDistance();
 
-	const ofInputState& input = ofGetInputState();
 	const glm::vec2 mouse(static_cast<float>(input.getMouseX()), static_cast<float>(input.getMouseY()));
 	const bool anyButton = input.isMousePressed(OF_MOUSE_BUTTON_LEFT) ||
 	                       input.isMousePressed(OF_MOUSE_BUTTON_MIDDLE) ||
 	                       input.isMousePressed(OF_MOUSE_BUTTON_RIGHT);
 
 	const bool dragging = dragMode != DragMode::none && !coasting;
-	if (!dragging && anyButton && strictlyInside(viewport, mouse)) startDrag(mouse);
+	if (!dragging && anyButton && strictlyInside(viewport, mouse)) startDrag(input, mouse, elapsedMillis);
 
 	if (dragMode == DragMode::none) return;
 	if (!coasting && anyButton) {
-		updateDragStep(mouse);
+		updateDragStep(input, mouse);
 		applyStep();
 		return;
 	}
@@ -89,16 +90,14 @@ void ofEasyCam::updateAutoDistance() {
 	distanceSet = true;
 }
 
-void ofEasyCam::startDrag(const glm::vec2& mouse) {
-	const uint64_t now = ofGetElapsedTimeMillis();
-	if (hasDragStart && now - lastDragStartMillis < doubleclickTime) reset();
+void ofEasyCam::startDrag(const ofInputState& input, const glm::vec2& mouse, uint64_t elapsedMillis) {
+	if (hasDragStart && elapsedMillis - lastDragStartMillis < doubleclickTime) reset();
 	hasDragStart = true;
-	lastDragStartMillis = now;
+	lastDragStartMillis = elapsedMillis;
 	coasting = false;
 	step = glm::vec3(0.0f);
 	prevMouse = mouse;
 
-	const ofInputState& input = ofGetInputState();
 	if (input.isMousePressed(OF_MOUSE_BUTTON_MIDDLE) || input.isKeyPressed(translationKey) ||
 	    input.isMousePressed(OF_MOUSE_BUTTON_RIGHT)) {
 		dragMode = DragMode::translate;
@@ -109,7 +108,7 @@ void ofEasyCam::startDrag(const glm::vec2& mouse) {
 	}
 }
 
-void ofEasyCam::updateDragStep(const glm::vec2& mouse) {
+void ofEasyCam::updateDragStep(const ofInputState& input, const glm::vec2& mouse) {
 	const glm::vec2 previous = prevMouse;
 	const glm::vec2 delta = mouse - previous;
 	prevMouse = mouse;
@@ -135,7 +134,7 @@ void ofEasyCam::updateDragStep(const glm::vec2& mouse) {
 		break;
 	}
 	case DragMode::translate:
-		if (ofGetInputState().isMousePressed(OF_MOUSE_BUTTON_RIGHT)) {
+		if (input.isMousePressed(OF_MOUSE_BUTTON_RIGHT)) {
 			// Down moves the camera back, away from what it looks at.
 			step = glm::vec3(0.0f, 0.0f, delta.y * sensitivityDolly * dist / viewport.height);
 		} else {
