@@ -802,4 +802,155 @@ TEST_F(ofEasyCamControl, AViewportWithoutSizeDuringADragMovesNothing) {
 	}
 }
 
+
+// --- A pixel scale that runs away ---
+
+bool isFinite(const ofEasyCam& camera) {
+	const ofVec3f p = camera.getPosition();
+	const ofQuaternion q = camera.getOrientationQuat();
+	return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(q.x) &&
+	       std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+struct RunawayCase {
+	const char* name;
+	int button;
+	glm::ivec2 motion;  // per frame
+};
+
+void PrintTo(const RunawayCase& c, std::ostream* out) { *out << c.name; }
+
+class Runaway : public ofEasyCamControl, public ::testing::WithParamInterface<RunawayCase> {
+protected:
+	// A drag started over the window, then the window shrunk to 1 x 1 pixel:
+	// each pixel of motion moves the camera by the whole distance or more, so
+	// the distance grows some thirtyfold a frame until a float cannot hold it.
+	void startOnOnePixel() {
+		settle();
+		setMillis(0);
+		moveTo(512, 384);
+		press(GetParam().button);
+		frame();
+		ASSERT_TRUE(camera.isDragging());
+		viewport = onePixel;
+		frame();  // hands the camera the shrunk viewport
+	}
+	static constexpr int manyFrames = 200;
+	const ofRectangle onePixel{0, 0, 1, 1};
+};
+
+// The step that would leave the finite numbers is not taken and ends the
+// drag; nothing moves the camera after it while the button is still held,
+// and the release starts no coasting.
+TEST_P(Runaway, NoStepLeavesTheFiniteNumbersAndTheDragEnds) {
+	const RunawayCase& c = GetParam();
+	startOnOnePixel();
+	int endedAt = -1;
+	for (int i = 0; i < manyFrames; ++i) {
+		const Pose before = poseOf(camera);
+		moveBy(c.motion.x, c.motion.y);
+		frame();
+		ASSERT_TRUE(isFinite(camera)) << "frame " << i;
+		if (endedAt < 0 && !camera.isDragging()) {
+			endedAt = i;
+			EXPECT_TRUE(poseNear(poseOf(camera), before, 0.0, 0.0)) << "the ending step moved the camera";
+		}
+		if (endedAt >= 0) {
+			EXPECT_FALSE(camera.isDragging()) << "frame " << i;
+			EXPECT_FALSE(camera.isCoasting()) << "frame " << i;
+		}
+	}
+	ASSERT_GT(endedAt, 0) << "the drag never ended";
+	EXPECT_GT(camera.getDistance(), 1e30f);
+	const Pose far = poseOf(camera);
+	release(c.button);
+	frames(3);
+	EXPECT_FALSE(camera.isDragging());
+	EXPECT_FALSE(camera.isCoasting());
+	EXPECT_TRUE(poseNear(poseOf(camera), far, 0.0, 0.0));
+}
+
+// Afterwards the camera is usable: a new drag over a window with a size
+// moves it by the formulas again, and a second drag start within 200 ms of
+// that one resets the view.
+TEST_P(Runaway, TheCameraStaysUsable) {
+	const RunawayCase& c = GetParam();
+	startOnOnePixel();
+	for (int i = 0; i < manyFrames; ++i) {
+		moveBy(c.motion.x, c.motion.y);
+		frame();
+	}
+	release(c.button);
+	viewport = window;
+	frame();
+	ASSERT_TRUE(isFinite(camera));
+	ASSERT_FALSE(camera.isDragging());
+
+	advanceMillis(1000);
+	moveTo(512, 384);
+	press(c.button);
+	frame();
+	ASSERT_TRUE(camera.isDragging());
+	const Pose far = poseOf(camera);
+	const double dist = glm::length(far.position);
+	moveBy(-10, -10);  // back towards the target: forwards or across
+	frame();
+	const glm::dvec3 expected =
+	    c.button == OF_MOUSE_BUTTON_RIGHT
+	        ? far.position + far.axes[2] * (-10 * 0.7 * dist / 768)
+	        : far.position + far.axes[0] * (10 * 0.5 * dist / 1024) + far.axes[1] * (-10 * 0.5 * dist / 768);
+	EXPECT_TRUE(isFinite(camera));
+	EXPECT_TRUE(camera.isDragging());
+	EXPECT_LT(glm::length(poseOf(camera).position - expected), 1e-5 * dist);
+	EXPECT_LT(glm::length(poseOf(camera).position - far.position), glm::length(expected - far.position) * 1.01);
+	EXPECT_GT(glm::length(poseOf(camera).position - far.position), glm::length(expected - far.position) * 0.99);
+
+	release(c.button);
+	frame();
+	advanceMillis(150);
+	press(c.button);
+	frame();
+	EXPECT_TRUE(poseNear(poseOf(camera), start));
+	EXPECT_TRUE(camera.isDragging());
+	release(c.button);
+	frames(2);
+	EXPECT_TRUE(poseNear(poseOf(camera), start));
+}
+
+INSTANTIATE_TEST_SUITE_P(ofEasyCamControl, Runaway,
+                         ::testing::Values(RunawayCase{"dolly", OF_MOUSE_BUTTON_RIGHT, {0, 40}},
+                                           RunawayCase{"pan", OF_MOUSE_BUTTON_MIDDLE, {40, 40}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Released while the distance is still finite but so large that coasting on
+// the last step would overflow: the coasting step that would is not taken and
+// the camera is idle, long before the hundreds of frames that 0.9 a frame
+// would take to bring such a step under minDifference.
+TEST_F(ofEasyCamControl, CoastingThatWouldOverflowStops) {
+	settle();
+	moveTo(512, 384);
+	press(right);
+	frame();
+	viewport = ofRectangle(0, 0, 1, 1);
+	frame();
+	for (int i = 0; i < 200 && camera.getPosition().z < 1e37f; ++i) {
+		moveBy(0, 40);
+		frame();
+	}
+	ASSERT_TRUE(camera.isDragging());
+	ASSERT_GE(camera.getPosition().z, 1e37f);
+	release(right);
+	int coastingFrames = 0;
+	for (; coastingFrames < 1000; ++coastingFrames) {
+		frame();
+		ASSERT_TRUE(isFinite(camera)) << "coasting frame " << coastingFrames;
+		if (!camera.isCoasting()) break;
+	}
+	EXPECT_FALSE(camera.isCoasting());
+	EXPECT_FALSE(camera.isDragging());
+	EXPECT_LT(coastingFrames, 50);
+	frames(3);
+	EXPECT_TRUE(isFinite(camera));
+}
+
 } // namespace

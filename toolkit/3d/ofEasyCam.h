@@ -62,7 +62,12 @@ private:
 	void updateAutoDistance();
 	void startDrag(const ofInputState& input, const glm::vec2& mouse, uint64_t elapsedMillis);
 	void updateDragStep(const ofInputState& input, const glm::vec2& mouse);
-	void applyStep();
+	// Takes the current step unless it would make the position or the
+	// orientation non-finite; such a step ends the drag or the coasting
+	// instead. Returns whether the step was taken.
+	bool applyStep();
+	// Idle: no drag, no coasting, no step.
+	void stop();
 
 	ofNode target;
 	ofRectangle viewport;
