@@ -4,7 +4,8 @@
 
 #include "3d/ofCamera.h"
 #include "events/ofEvents.h"
-#include "events/ofInputState.h"
+
+class ofInputState;
 
 // A camera that orbits a target with the mouse. Its update listens on the
 // update event at priority 200, after the application's update, and steps the
