@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "app/ofAppRunner.h"
 #include "events/ofEvents.h"
 #include "gl/ofGraphics.h"
+#include "events/ofInputState.h"
 #include "glTestSupport.h"
 
 namespace {
@@ -34,13 +36,13 @@ void expectPosition(const ofVec3f& actual, double x, double y, double z) {
 
 class ofEasyCamGL : public GLTest {
 protected:
-	// One frame as the loop and the application run it: the camera's update,
-	// the frame's start, then begin over the current viewport (or `viewport`),
-	// the depth test, the scene, end. Returns the frame read back before the swap.
+	// One frame as the loop and the application run it: the update event, on
+	// which the camera's update reads the toolkit's input and clock, the
+	// frame's start, then begin over the current viewport (or `viewport`), the
+	// depth test, the scene, end. Returns the frame read back before the swap.
 	template <class Scene>
 	Frame frame(Scene scene, const ofRectangle* viewport = nullptr) {
-		ofEventArgs args;
-		camera.update(args);
+		ofNotifyUpdate();
 		startFrame();
 		camera.begin(viewport ? *viewport : ofGetCurrentViewport());
 		ofEnableDepthTest();
@@ -256,6 +258,75 @@ TEST_F(ofEasyCamGL, CameraUpdatesOnTheUpdateEventAfterTheApplication) {
 	EXPECT_EQ(application.calls, 1);
 	expectPosition(application.seen, 0, 0, 0);
 	expectPosition(camera.getPosition(), 0, 0, d);
+}
+
+// The viewport that begin() stores is the one the next update decides by:
+// after a frame begun over a smaller viewport, a press inside the window but
+// outside that viewport starts nothing, and an orbit inside it turns by
+// 180 degrees per smaller side of it (600 pixels).
+TEST_F(ofEasyCamGL, TheViewportOfBeginIsTheOneTheNextUpdateUses) {
+	const double d = distanceFor(glTestHeight);
+	const ofRectangle smaller(100, 50, 800, 600);
+	frame([] {});
+	frame([] {});
+	frame([] {}, &smaller);
+	EXPECT_EQ(camera.getViewport(), smaller);
+
+	ofInputState& input = ofGetInputState();
+	input.setMousePosition(50, 350);
+	input.setMousePressed(OF_MOUSE_BUTTON_LEFT, true);
+	frame([] {}, &smaller);
+	EXPECT_FALSE(camera.isDragging());
+	input.setMousePressed(OF_MOUSE_BUTTON_LEFT, false);
+	frame([] {}, &smaller);
+
+	input.setMousePosition(500, 350);
+	input.setMousePressed(OF_MOUSE_BUTTON_LEFT, true);
+	frame([] {}, &smaller);
+	EXPECT_TRUE(camera.isDragging());
+	input.setMousePosition(560, 380);
+	frame([] {}, &smaller);
+	// About the camera's own x axis first, then its own y axis.
+	const double degreesPerPixel = 180.0 / 600.0;
+	const glm::dmat4 turn = glm::rotate(glm::dmat4(1.0), glm::radians(-60.0 * degreesPerPixel), glm::dvec3(0, 1, 0)) *
+	                        glm::rotate(glm::dmat4(1.0), glm::radians(-30.0 * degreesPerPixel), glm::dvec3(1, 0, 0));
+	const glm::dvec3 expected(turn * glm::dvec4(0.0, 0.0, d, 1.0));
+	expectPosition(camera.getPosition(), expected.x, expected.y, expected.z);
+	const glm::dvec3 zAxis(turn * glm::dvec4(0.0, 0.0, 1.0, 0.0));
+	EXPECT_LT(glm::length(glm::dvec3(camera.getZAxis()) - zAxis), 1e-5);
+}
+
+// A right drag through the loop's update event and real begin and end: each
+// frame dollies by the pointer's motion times 0.7 times the distance over the
+// viewport's height, and a box of edge 200 at the target shrinks on the screen
+// as the camera backs away.
+TEST_F(ofEasyCamGL, RightDragThroughTheLoopDolliesAndTheBoxShrinks) {
+	const double d = distanceFor(glTestHeight);
+	const double epsilon = 1.0 / 8388608.0;  // 2^-23, added to the camera's distance
+	auto drawBox = [] { ofDrawBox(200); };
+	frame(drawBox);
+	frame(drawBox);
+
+	ofInputState& input = ofGetInputState();
+	input.setMousePosition(512, 384);
+	input.setMousePressed(OF_MOUSE_BUTTON_RIGHT, true);
+	frame(drawBox);
+	double z = d;
+	for (int i = 0; i < 3; ++i) {
+		input.setMousePosition(512, 384 + 100 * (i + 1));
+		frame(drawBox);
+		z += 100.0 * 0.7 * (z + epsilon) / glTestHeight;
+	}
+	expectPosition(camera.getPosition(), 0, 0, z);
+	ASSERT_TRUE(camera.isDragging());
+
+	const Frame picture = frame(drawBox);
+	SaveFrameOnFailure save(picture, "dollied");
+	// The front face, 100 units nearer than the target, at z - 100 from the camera.
+	const double halfSide = 100.0 * d / (z - 100.0);
+	const int cx = glTestWidth / 2, cy = glTestHeight / 2;
+	EXPECT_NEAR(rowRunLength(picture, cx, cy, white, exact), 2.0 * halfSide, 2.0);
+	EXPECT_NEAR(columnRunLength(picture, cx, cy, white, exact), 2.0 * halfSide, 2.0);
 }
 
 } // namespace

@@ -17,6 +17,12 @@ bool strictlyInside(const ofRectangle& r, const glm::vec2& p) {
 	return p.x > r.x && p.x < r.x + r.width && p.y > r.y && p.y < r.y + r.height;
 }
 
+bool isFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool isFinite(const glm::quat& q) {
+	return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 } // namespace
 
 ofEasyCam::ofEasyCam() { enableMouseInput(); }
@@ -36,7 +42,7 @@ void ofEasyCam::disableMouseInput() {
 }
 
 void ofEasyCam::begin(ofRectangle newViewport) {
-	viewport = newViewport;
+	setViewport(newViewport);
 	ofCamera::begin(newViewport);
 }
 
@@ -49,35 +55,44 @@ void ofEasyCam::reset() {
 }
 
 // The camera and its target have no parent: their positions are world positions.
-float ofEasyCam::getDistance() const { return glm::length(getPosition() - target.getPosition()); }
+// Worked in double: the squares of a far camera's coordinates overflow a float
+// long before the coordinates do.
+float ofEasyCam::getDistance() const {
+	return static_cast<float>(glm::length(glm::dvec3(getPosition()) - glm::dvec3(target.getPosition())));
+}
 
-void ofEasyCam::update(ofEventArgs&) {
+void ofEasyCam::update(ofEventArgs&) { update(ofGetInputState(), ofGetElapsedTimeMillis()); }
+
+void ofEasyCam::update(const ofInputState& input, uint64_t elapsedMillis) {
 	updateAutoDistance();
 
-	const ofInputState& input = ofGetInputState();
 	const glm::vec2 mouse(static_cast<float>(input.getMouseX()), static_cast<float>(input.getMouseY()));
 	const bool anyButton = input.isMousePressed(OF_MOUSE_BUTTON_LEFT) ||
 	                       input.isMousePressed(OF_MOUSE_BUTTON_MIDDLE) ||
 	                       input.isMousePressed(OF_MOUSE_BUTTON_RIGHT);
 
 	const bool dragging = dragMode != DragMode::none && !coasting;
-	if (!dragging && anyButton && strictlyInside(viewport, mouse)) startDrag(mouse);
+	if (!dragging && anyButton && strictlyInside(viewport, mouse)) startDrag(input, mouse, elapsedMillis);
 
 	if (dragMode == DragMode::none) return;
 	if (!coasting && anyButton) {
-		updateDragStep(mouse);
+		updateDragStep(input, mouse);
 		applyStep();
 		return;
 	}
 	// Released: the last step, shrinking each frame, until it is too small to see.
 	coasting = true;
 	step *= drag;
-	applyStep();
+	if (!applyStep()) return;
 	if (std::abs(step.x) <= minDifference && std::abs(step.y) <= minDifference && std::abs(step.z) <= minDifference) {
-		dragMode = DragMode::none;
-		coasting = false;
-		step = glm::vec3(0.0f);
+		stop();
 	}
+}
+
+void ofEasyCam::stop() {
+	dragMode = DragMode::none;
+	coasting = false;
+	step = glm::vec3(0.0f);
 }
 
 void ofEasyCam::updateAutoDistance() {
@@ -89,16 +104,14 @@ void ofEasyCam::updateAutoDistance() {
 	distanceSet = true;
 }
 
-void ofEasyCam::startDrag(const glm::vec2& mouse) {
-	const uint64_t now = ofGetElapsedTimeMillis();
-	if (hasDragStart && now - lastDragStartMillis < doubleclickTime) reset();
+void ofEasyCam::startDrag(const ofInputState& input, const glm::vec2& mouse, uint64_t elapsedMillis) {
+	if (hasDragStart && elapsedMillis - lastDragStartMillis < doubleclickTime) reset();
 	hasDragStart = true;
-	lastDragStartMillis = now;
+	lastDragStartMillis = elapsedMillis;
 	coasting = false;
 	step = glm::vec3(0.0f);
 	prevMouse = mouse;
 
-	const ofInputState& input = ofGetInputState();
 	if (input.isMousePressed(OF_MOUSE_BUTTON_MIDDLE) || input.isKeyPressed(translationKey) ||
 	    input.isMousePressed(OF_MOUSE_BUTTON_RIGHT)) {
 		dragMode = DragMode::translate;
@@ -109,7 +122,7 @@ void ofEasyCam::startDrag(const glm::vec2& mouse) {
 	}
 }
 
-void ofEasyCam::updateDragStep(const glm::vec2& mouse) {
+void ofEasyCam::updateDragStep(const ofInputState& input, const glm::vec2& mouse) {
 	const glm::vec2 previous = prevMouse;
 	const glm::vec2 delta = mouse - previous;
 	prevMouse = mouse;
@@ -135,28 +148,42 @@ void ofEasyCam::updateDragStep(const glm::vec2& mouse) {
 		break;
 	}
 	case DragMode::translate:
-		if (ofGetInputState().isMousePressed(OF_MOUSE_BUTTON_RIGHT)) {
+		// The distance is divided first: for a far camera, the distance times
+		// the motion would overflow even where the step itself does not.
+		if (input.isMousePressed(OF_MOUSE_BUTTON_RIGHT)) {
 			// Down moves the camera back, away from what it looks at.
-			step = glm::vec3(0.0f, 0.0f, delta.y * sensitivityDolly * dist / viewport.height);
+			step = glm::vec3(0.0f, 0.0f, delta.y * sensitivityDolly * (dist / viewport.height));
 		} else {
-			step = glm::vec3(-delta.x * sensitivityTranslate * dist / viewport.width,
-			                 delta.y * sensitivityTranslate * dist / viewport.height, 0.0f);
+			step = glm::vec3(-delta.x * sensitivityTranslate * (dist / viewport.width),
+			                 delta.y * sensitivityTranslate * (dist / viewport.height), 0.0f);
 		}
 		break;
 	case DragMode::none: break;
 	}
 }
 
-void ofEasyCam::applyStep() {
+bool ofEasyCam::applyStep() {
 	if (dragMode == DragMode::translate) {
-		setPosition(getPosition() + getXAxis() * step.x + getYAxis() * step.y + getZAxis() * step.z);
-		return;
+		const glm::vec3 position = getPosition() + getXAxis() * step.x + getYAxis() * step.y + getZAxis() * step.z;
+		if (!isFinite(position)) {
+			stop();
+			return false;
+		}
+		setPosition(position);
+		return true;
 	}
 	// An orbit or a roll turns the camera's position about the target and its
 	// orientation by the same rotation.
 	ofQuaternion rotation;
 	rotation.makeRotate(step.x, getXAxis(), step.y, getYAxis(), step.z, getZAxis());
 	const glm::vec3 targetPosition = target.getPosition();
-	setPosition(targetPosition + rotation * (getPosition() - targetPosition));
-	setOrientation(rotation * getOrientationQuat());
+	const glm::vec3 position = targetPosition + rotation * (getPosition() - targetPosition);
+	const glm::quat orientation = rotation * getOrientationQuat();
+	if (!isFinite(position) || !isFinite(orientation)) {
+		stop();
+		return false;
+	}
+	setPosition(position);
+	setOrientation(orientation);
+	return true;
 }

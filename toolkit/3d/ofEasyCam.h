@@ -5,10 +5,13 @@
 #include "3d/ofCamera.h"
 #include "events/ofEvents.h"
 
-// A camera that orbits a target with the mouse. It polls the toolkit's input
-// state in its update, which listens on the update event at priority 200, after
-// the application's update. Angles are in degrees, positions in world units,
-// pointer motion in framebuffer pixels of the viewport of the last begin().
+class ofInputState;
+
+// A camera that orbits a target with the mouse. Its update listens on the
+// update event at priority 200, after the application's update, and steps the
+// control from the toolkit's polled input state and clock. Angles are in
+// degrees, positions in world units, pointer motion in framebuffer pixels of
+// the stored viewport (the one of the last begin()).
 class ofEasyCam : public ofCamera {
 public:
 	ofEasyCam();
@@ -20,6 +23,9 @@ public:
 
 	// Stores the viewport, which the next update reads, then begins the camera.
 	void begin(ofRectangle viewport = ofGetCurrentViewport()) override;
+	// Stores the viewport that the next update reads, as begin() does, without
+	// beginning the camera.
+	void setViewport(const ofRectangle& newViewport) { viewport = newViewport; }
 
 	// Target at the origin, orientation the identity, camera at (0, 0, reset
 	// distance), motion stopped.
@@ -35,7 +41,12 @@ public:
 	bool isDragging() const { return dragMode != DragMode::none && !coasting; }
 	bool isCoasting() const { return coasting; }
 
-	// The per-frame step: the automatic distance, then the pointer control.
+	// The per-frame step: the automatic distance, then the pointer control
+	// from `input` as the last poll left it. elapsedMillis: the toolkit's
+	// elapsed time, which dates the start of a drag.
+	void update(const ofInputState& input, uint64_t elapsedMillis);
+	// The update event's listener: the step above from the toolkit's polled
+	// input state and ofGetElapsedTimeMillis().
 	void update(ofEventArgs& args);
 
 	static constexpr float minDifference = 0.000001f;  // coasting stops at or below this
@@ -50,9 +61,14 @@ private:
 	enum class DragMode { none, orbit, roll, translate };
 
 	void updateAutoDistance();
-	void startDrag(const glm::vec2& mouse);
-	void updateDragStep(const glm::vec2& mouse);
-	void applyStep();
+	void startDrag(const ofInputState& input, const glm::vec2& mouse, uint64_t elapsedMillis);
+	void updateDragStep(const ofInputState& input, const glm::vec2& mouse);
+	// Takes the current step unless it would make the position or the
+	// orientation non-finite; such a step ends the drag or the coasting
+	// instead. Returns whether the step was taken.
+	bool applyStep();
+	// Idle: no drag, no coasting, no step.
+	void stop();
 
 	ofNode target;
 	ofRectangle viewport;
