@@ -118,8 +118,9 @@ protected:
 	}
 	void press(int button) { ofGetInputState().setMousePressed(button, true); }
 	void release(int button) { ofGetInputState().setMousePressed(button, false); }
-	void hold(int key) { ofGetInputState().setKeyPressed(key, true); }
-	void letGo(int key) { ofGetInputState().setKeyPressed(key, false); }
+	// Each scripted key is its own physical key, typing itself.
+	void hold(int key) { ofGetInputState().pressKey(key, key); }
+	void letGo(int key) { ofGetInputState().releaseKey(key); }
 	void advanceMillis(double millis) { clockMicros += static_cast<uint64_t>(std::llround(millis * 1000.0)); }
 	void setMillis(double millis) { clockMicros = origin + static_cast<uint64_t>(std::llround(millis * 1000.0)); }
 
