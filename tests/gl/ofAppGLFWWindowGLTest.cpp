@@ -65,34 +65,8 @@ protected:
 
 } // namespace
 
-struct ButtonCase {
-	int glfwButton;
-	int mods;
-	int reported;
-};
-
-TEST_F(ofAppGLFWWindowGL, ButtonsAndTheirModifierMappings) {
-	const ButtonCase cases[] = {
-	    {GLFW_MOUSE_BUTTON_LEFT, 0, OF_MOUSE_BUTTON_LEFT},
-	    {GLFW_MOUSE_BUTTON_MIDDLE, 0, OF_MOUSE_BUTTON_MIDDLE},
-	    {GLFW_MOUSE_BUTTON_RIGHT, 0, OF_MOUSE_BUTTON_RIGHT},
-	    {GLFW_MOUSE_BUTTON_LEFT, GLFW_MOD_CONTROL, OF_MOUSE_BUTTON_RIGHT},
-	    {GLFW_MOUSE_BUTTON_LEFT, GLFW_MOD_ALT, OF_MOUSE_BUTTON_MIDDLE},
-	    {GLFW_MOUSE_BUTTON_LEFT, GLFW_MOD_CONTROL | GLFW_MOD_ALT, OF_MOUSE_BUTTON_RIGHT},  // Control wins
-	    {GLFW_MOUSE_BUTTON_RIGHT, GLFW_MOD_ALT, OF_MOUSE_BUTTON_RIGHT},  // only the left button is remapped
-	};
-	for (const ButtonCase& c : cases) {
-		SCOPED_TRACE("GLFW button " + std::to_string(c.glfwButton) + ", mods " + std::to_string(c.mods));
-		log.lines.clear();
-		button(window, c.glfwButton, GLFW_PRESS, c.mods);
-		EXPECT_TRUE(ofGetInputState().isMousePressed(c.reported));
-		// The modifier may be let go before the button: the release reports what the press did.
-		button(window, c.glfwButton, GLFW_RELEASE, 0);
-		EXPECT_FALSE(ofGetInputState().isAnyMousePressed());
-		const std::string b = std::to_string(c.reported);
-		EXPECT_EQ(log.lines, (std::vector<std::string>{"pressed " + b + " at 0,0", "released " + b + " at 0,0"}));
-	}
-}
+// The tables of keys, buttons and positions are ofGLFWInputTranslator's and
+// run without a display; these check that the window's callbacks reach it.
 
 // Control + left and the right button report the same button: it stays down
 // until both are up, so a drag does not end while a button is still held.
