@@ -411,5 +411,6 @@ TEST_F(OfGLFWInputTranslator, DropsReportThePathsAsGiven) {
 	const char* paths[] = {"/tmp/a b.png", "/tmp/c%20d.txt"};
 	input.onDrop(2, paths);
 	input.onDrop(0, paths);
-	EXPECT_EQ(log.lines, (Lines{"moved 0 at 25,68", "dropped /tmp/a b.png /tmp/c%20d.txt at 25,68", "dropped at 25,68"}));
+	EXPECT_EQ(log.lines,
+	          (Lines{"moved 0 at 25,68", "dropped /tmp/a b.png /tmp/c%20d.txt at 25,68", "dropped at 25,68"}));
 }

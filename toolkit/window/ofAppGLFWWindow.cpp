@@ -120,7 +120,8 @@ void ofAppGLFWWindow::close() {
 
 void ofAppGLFWWindow::keyCallback(GLFWwindow* w, int key, int scancode, int action, int mods) {
 	// GLFW names only known keys, and reports an error for a scancode it has no key for.
-	const char* layoutName = key != GLFW_KEY_UNKNOWN && action != GLFW_RELEASE ? glfwGetKeyName(key, scancode) : nullptr;
+	const bool named = key != GLFW_KEY_UNKNOWN && action != GLFW_RELEASE;
+	const char* layoutName = named ? glfwGetKeyName(key, scancode) : nullptr;
 	ofAppGLFWWindow& self = owner(w);
 	if (self.input.onKey(key, scancode, action, mods, layoutName)) self.setWindowShouldClose();
 }
