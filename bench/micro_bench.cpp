@@ -1,18 +1,21 @@
 // Micro-benchmarks of the per-frame work: the application's update, the
-// camera's update, the update event's dispatch, a node's global position and
-// the trail's draw. Each reports the heap allocations of its timed loop per
-// iteration: new_per_iter (operator new) and, where counted, malloc_per_iter
-// (malloc, calloc and realloc from any code, the GL driver's included).
+// camera's update, the update event's dispatch, the window's input
+// translation, a node's global position and the trail's draw. Each reports
+// the heap allocations of its timed loop per iteration: new_per_iter
+// (operator new) and, where counted, malloc_per_iter (malloc, calloc and
+// realloc from any code, the GL driver's included).
 
 #include <memory>
 
 #include <GL/glew.h>
+#include <GLFW/glfw3.h>
 #include <Poco/PriorityDelegate.h>
 #include <Poco/PriorityEvent.h>
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
 #include "ofApp.h"
+#include "window/ofGLFWInputTranslator.h"
 
 namespace {
 
@@ -232,6 +235,30 @@ void BM_PocoPriorityEventDispatch(benchmark::State& state) {
 	event.clear();
 }
 BENCHMARK(BM_PocoPriorityEventDispatch);
+
+// The window's input between two frames, as GLFW's callbacks hand it over: a
+// left drag of two motions and a key typed, pressed and released. The core
+// events have no listeners here: the time is the translation and the empty
+// dispatches.
+void BM_InputTranslation(benchmark::State& state) {
+	ofInputState input;
+	ofGLFWInputTranslator translator(input);
+	bool close = false;
+	AllocationMeter allocations;
+	for (auto _ : state) {
+		translator.onCursorPos(400.5, 300.25, 1);
+		translator.onMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+		translator.onCursorPos(408.5, 304.25, 1);
+		translator.onMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+		close = translator.onKey(GLFW_KEY_M, 58, GLFW_PRESS, 0, "m") || close;
+		close = translator.onChar('m') || close;
+		close = translator.onKey(GLFW_KEY_M, 58, GLFW_RELEASE, 0, nullptr) || close;
+		close = translator.onPollEnd() || close;
+		benchmark::DoNotOptimize(close);
+	}
+	allocations.report(state);
+}
+BENCHMARK(BM_InputTranslation);
 
 // Runs draw under the application's camera at its home position, as the
 // program's frames do, each draw finished by the driver: the time is the

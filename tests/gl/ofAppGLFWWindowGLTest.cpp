@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CoreEventLog.h"
 #include "app/ofAppRunner.h"
 #include "events/ofEvents.h"
 #include "events/ofInputState.h"
@@ -14,61 +15,6 @@
 #include "window/ofAppGLFWWindow.h"
 
 namespace {
-
-// What the core events delivered, as short strings ("pressed 2 at 10,20").
-class EventLog {
-public:
-	EventLog() {
-		forEachListener([this](auto& event, auto listener) { ofAddListener(event, this, listener, 0); });
-	}
-	~EventLog() {
-		forEachListener([this](auto& event, auto listener) { ofRemoveListener(event, this, listener, 0); });
-	}
-
-	std::vector<std::string> lines;
-
-	std::vector<std::string> keyLines() const {
-		std::vector<std::string> keys;
-		for (const std::string& line : lines) {
-			if (line.rfind("key ", 0) == 0) keys.push_back(line);
-		}
-		return keys;
-	}
-
-private:
-	template <class Visit>
-	static void forEachListener(Visit visit) {
-		ofCoreEvents& e = ofEvents();
-		visit(e.keyPressed, &EventLog::key);
-		visit(e.keyReleased, &EventLog::key);
-		visit(e.mousePressed, &EventLog::mouse);
-		visit(e.mouseReleased, &EventLog::mouse);
-		visit(e.mouseMoved, &EventLog::mouse);
-		visit(e.mouseDragged, &EventLog::mouse);
-		visit(e.windowResized, &EventLog::resized);
-		visit(e.fileDragEvent, &EventLog::dropped);
-	}
-
-	void key(ofKeyEventArgs& k) {
-		lines.push_back(std::string(k.type == ofKeyEventArgs::Pressed ? "key pressed " : "key released ") +
-		                std::to_string(k.key));
-	}
-	void mouse(ofMouseEventArgs& m) {
-		static const char* names[] = {"pressed", "moved", "released", "dragged"};
-		lines.push_back(std::string(names[m.type]) + " " + std::to_string(m.button) + " at " +
-		                std::to_string(static_cast<int>(m.x)) + "," + std::to_string(static_cast<int>(m.y)));
-	}
-	void resized(ofResizeEventArgs& r) {
-		lines.push_back("resized " + std::to_string(r.width) + "x" + std::to_string(r.height));
-	}
-	void dropped(ofDragInfo& d) {
-		std::string line = "dropped";
-		for (const std::string& f : d.files) line += " " + f;
-		line += " at " + std::to_string(static_cast<int>(d.position.x)) + "," +
-		        std::to_string(static_cast<int>(d.position.y));
-		lines.push_back(line);
-	}
-};
 
 // The window's callbacks as ofAppGLFWWindow installed them: each one is read
 // back by replacing it with itself.
@@ -114,39 +60,13 @@ protected:
 	GLFWcursorposfun cursor = nullptr;
 	GLFWframebuffersizefun framebuffer = nullptr;
 	GLFWdropfun drop = nullptr;
-	EventLog log;
+	testsupport::CoreEventLog log;
 };
 
 } // namespace
 
-struct ButtonCase {
-	int glfwButton;
-	int mods;
-	int reported;
-};
-
-TEST_F(ofAppGLFWWindowGL, ButtonsAndTheirModifierMappings) {
-	const ButtonCase cases[] = {
-	    {GLFW_MOUSE_BUTTON_LEFT, 0, OF_MOUSE_BUTTON_LEFT},
-	    {GLFW_MOUSE_BUTTON_MIDDLE, 0, OF_MOUSE_BUTTON_MIDDLE},
-	    {GLFW_MOUSE_BUTTON_RIGHT, 0, OF_MOUSE_BUTTON_RIGHT},
-	    {GLFW_MOUSE_BUTTON_LEFT, GLFW_MOD_CONTROL, OF_MOUSE_BUTTON_RIGHT},
-	    {GLFW_MOUSE_BUTTON_LEFT, GLFW_MOD_ALT, OF_MOUSE_BUTTON_MIDDLE},
-	    {GLFW_MOUSE_BUTTON_LEFT, GLFW_MOD_CONTROL | GLFW_MOD_ALT, OF_MOUSE_BUTTON_RIGHT},  // Control wins
-	    {GLFW_MOUSE_BUTTON_RIGHT, GLFW_MOD_ALT, OF_MOUSE_BUTTON_RIGHT},  // only the left button is remapped
-	};
-	for (const ButtonCase& c : cases) {
-		SCOPED_TRACE("GLFW button " + std::to_string(c.glfwButton) + ", mods " + std::to_string(c.mods));
-		log.lines.clear();
-		button(window, c.glfwButton, GLFW_PRESS, c.mods);
-		EXPECT_TRUE(ofGetInputState().isMousePressed(c.reported));
-		// The modifier may be let go before the button: the release reports what the press did.
-		button(window, c.glfwButton, GLFW_RELEASE, 0);
-		EXPECT_FALSE(ofGetInputState().isAnyMousePressed());
-		const std::string b = std::to_string(c.reported);
-		EXPECT_EQ(log.lines, (std::vector<std::string>{"pressed " + b + " at 0,0", "released " + b + " at 0,0"}));
-	}
-}
+// The tables of keys, buttons and positions are ofGLFWInputTranslator's and
+// run without a display; these check that the window's callbacks reach it.
 
 // Control + left and the right button report the same button: it stays down
 // until both are up, so a drag does not end while a button is still held.
@@ -188,6 +108,22 @@ TEST_F(ofAppGLFWWindowGL, PrintableKeysReportTheCharacterTheyType) {
 	EXPECT_EQ(log.lines, (std::vector<std::string>{"key pressed 109", "key released 109", "key pressed 77",
 	                                               "key released 77"}));
 	EXPECT_FALSE(glfwWindowShouldClose(window));
+}
+
+// GLFW has no number for some keys (the euro sign or a Polish l on some
+// layouts): they report the character they type, and their release, told apart
+// by the scancode, lets it go. GLFW is not asked to name them, which it would
+// answer with an error.
+TEST_F(ofAppGLFWWindowGL, UnknownKeysReportTheCharacterTheyType) {
+	const int scancode = 93;  // no key of the X server's keymap
+	testing::internal::CaptureStderr();
+	key(window, GLFW_KEY_UNKNOWN, scancode, GLFW_PRESS, 0);
+	character(window, 0x20AC);
+	EXPECT_TRUE(ofGetInputState().isKeyPressed(0x20AC));
+	key(window, GLFW_KEY_UNKNOWN, scancode, GLFW_RELEASE, 0);
+	EXPECT_FALSE(ofGetInputState().isKeyPressed(0x20AC));
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	EXPECT_EQ(log.lines, (std::vector<std::string>{"key pressed 8364", "key released 8364"}));
 }
 
 struct KeyCase {

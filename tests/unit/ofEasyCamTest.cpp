@@ -350,10 +350,9 @@ protected:
 	void moveBy(int dx, int dy) { moveTo(input.getMouseX() + dx, input.getMouseY() + dy); }
 	void press(int button) { input.setMousePressed(button, true); }
 	void release(int button) { input.setMousePressed(button, false); }
-	// The one place that scripts held keys.
-	void holdKey(int key, bool held) { input.setKeyPressed(key, held); }
-	void hold(int key) { holdKey(key, true); }
-	void letGo(int key) { holdKey(key, false); }
+	// Each scripted key is its own physical key, typing itself.
+	void hold(int key) { input.pressKey(key, key); }
+	void letGo(int key) { input.releaseKey(key); }
 	void advanceMillis(double millis) { clock.advance(static_cast<uint64_t>(std::llround(millis * 1000.0))); }
 	void setMillis(double millis) { clock.set(origin + static_cast<uint64_t>(std::llround(millis * 1000.0))); }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "events/ofInputState.h"
 
 TEST(OfInputState, StartsWithNothingHeld) {
@@ -50,55 +52,87 @@ TEST(OfInputState, ButtonsOutsideTheRangeAreIgnored) {
 	EXPECT_FALSE(state.isMousePressed(OF_MOUSE_BUTTON_COUNT));
 }
 
+// Physical keys as the window numbers them, whatever they type.
+constexpr int keyM = 77;
+constexpr int keypadKey = 320;
+constexpr int shiftKey = 340;
+
 // Keys are the typed character: 'm' and 'M' are different keys.
 TEST(OfInputState, KeysByTypedCharacter) {
 	ofInputState state;
-	state.setKeyPressed('M', true);
+	state.pressKey(keyM, 'M');
 	EXPECT_TRUE(state.isKeyPressed('M'));
 	EXPECT_FALSE(state.isKeyPressed('m'));
-	state.setKeyPressed('m', true);
+	state.pressKey(keypadKey, 'm');
 	EXPECT_TRUE(state.isKeyPressed('m'));
-	state.setKeyPressed('M', false);
+	EXPECT_EQ(state.releaseKey(keyM), std::optional<int>('M'));
 	EXPECT_FALSE(state.isKeyPressed('M'));
 	EXPECT_TRUE(state.isKeyPressed('m'));
-	state.setKeyPressed(OF_KEY_LEFT_SHIFT, true);
+	state.pressKey(shiftKey, OF_KEY_LEFT_SHIFT);
 	EXPECT_TRUE(state.isKeyPressed(OF_KEY_LEFT_SHIFT));
 	EXPECT_FALSE(state.isKeyPressed(OF_KEY_RIGHT_SHIFT));
 }
 
 // A character typed by two held keys stays down until both are released.
-TEST(OfInputState, HeldCountsOfOneKey) {
+TEST(OfInputState, TwoKeysTypingOneCharacter) {
 	ofInputState state;
-	state.setKeyPressed('m', true);
-	state.setKeyPressed('m', true);
-	state.setKeyPressed('m', false);
+	state.pressKey(keyM, 'm');
+	state.pressKey(keypadKey, 'm');
+	EXPECT_EQ(state.releaseKey(keyM), std::optional<int>('m'));
 	EXPECT_TRUE(state.isKeyPressed('m'));
-	state.setKeyPressed('m', false);
+	EXPECT_EQ(state.releaseKey(keypadKey), std::optional<int>('m'));
 	EXPECT_FALSE(state.isKeyPressed('m'));
 	// A release with nothing held changes nothing, and a later press counts once.
-	state.setKeyPressed('m', false);
-	state.setKeyPressed('m', true);
+	EXPECT_EQ(state.releaseKey(keypadKey), std::nullopt);
+	state.pressKey(keyM, 'm');
 	EXPECT_TRUE(state.isKeyPressed('m'));
-	state.setKeyPressed('m', false);
+	state.releaseKey(keyM);
+	EXPECT_FALSE(state.isKeyPressed('m'));
+}
+
+// An auto-repeat is no second press, and keeps what the key typed first: with
+// Shift pressed while m repeats, its release still lets go of m.
+TEST(OfInputState, AutoRepeatKeepsTheFirstCode) {
+	ofInputState state;
+	state.pressKey(keyM, 'm');
+	state.pressKey(keyM, 'm');
+	state.pressKey(keyM, 'M');
+	EXPECT_TRUE(state.isKeyPressed('m'));
+	EXPECT_FALSE(state.isKeyPressed('M'));
+	EXPECT_EQ(state.releaseKey(keyM), std::optional<int>('m'));
 	EXPECT_FALSE(state.isKeyPressed('m'));
 }
 
 TEST(OfInputState, ReleasingOneKeyKeepsTheOthers) {
 	ofInputState state;
 	const int keys[] = {'a', 'm', OF_KEY_ESC, 'z'};
-	for (int key : keys) state.setKeyPressed(key, true);
-	state.setKeyPressed('m', false);
+	for (int key : keys) state.pressKey(key, key);
+	state.releaseKey('m');
 	EXPECT_TRUE(state.isKeyPressed('a'));
 	EXPECT_FALSE(state.isKeyPressed('m'));
 	EXPECT_TRUE(state.isKeyPressed(OF_KEY_ESC));
 	EXPECT_TRUE(state.isKeyPressed('z'));
 }
 
+// Keys beyond the set's size are not held; the others stay as they are.
+TEST(OfInputState, KeysBeyondTheSetAreNotHeld) {
+	ofInputState state;
+	for (int source = 0; source < ofInputState::maxHeldKeys; ++source) state.pressKey(source, 'a' + source);
+	state.pressKey(ofInputState::maxHeldKeys, OF_KEY_ESC);
+	EXPECT_FALSE(state.isKeyPressed(OF_KEY_ESC));
+	EXPECT_EQ(state.releaseKey(ofInputState::maxHeldKeys), std::nullopt);
+	EXPECT_TRUE(state.isKeyPressed('a'));
+	EXPECT_TRUE(state.isKeyPressed('a' + ofInputState::maxHeldKeys - 1));
+	state.releaseKey(0);
+	state.pressKey(ofInputState::maxHeldKeys, OF_KEY_ESC);
+	EXPECT_TRUE(state.isKeyPressed(OF_KEY_ESC));
+}
+
 TEST(OfInputState, ClearForgetsEverything) {
 	ofInputState state;
 	state.setMousePosition(5, 6);
 	state.setMousePressed(OF_MOUSE_BUTTON_MIDDLE, true);
-	state.setKeyPressed('m', true);
+	state.pressKey(keyM, 'm');
 	state.clear();
 	EXPECT_EQ(state.getMouseX(), 0);
 	EXPECT_EQ(state.getMouseY(), 0);
@@ -109,7 +143,7 @@ TEST(OfInputState, ClearForgetsEverything) {
 TEST(OfInputState, OneSharedState) {
 	ofInputState& state = ofGetInputState();
 	EXPECT_EQ(&ofGetInputState(), &state);
-	state.setKeyPressed('q', true);
+	state.pressKey('Q', 'q');
 	EXPECT_TRUE(ofGetInputState().isKeyPressed('q'));
 	state.clear();
 }

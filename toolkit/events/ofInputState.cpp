@@ -2,34 +2,24 @@
 
 #include <algorithm>
 
-bool ofInputState::isMousePressed(int button) const {
-	return button >= 0 && button < OF_MOUSE_BUTTON_COUNT && buttons.test(button);
-}
-
-bool ofInputState::isKeyPressed(int key) const {
-	auto end = heldKeys.begin() + heldKeyCount;
-	return std::find(heldKeys.begin(), end, key) != end;
-}
-
-void ofInputState::setMousePosition(int x, int y) {
-	mouseX = x;
-	mouseY = y;
-}
-
 void ofInputState::setMousePressed(int button, bool pressed) {
-	if (button >= 0 && button < OF_MOUSE_BUTTON_COUNT) buttons.set(button, pressed);
+	if (button >= 0 && button < OF_MOUSE_BUTTON_COUNT) buttons.set(static_cast<size_t>(button), pressed);
 }
 
-void ofInputState::setKeyPressed(int key, bool pressed) {
+void ofInputState::pressKey(int source, int code) {
 	auto end = heldKeys.begin() + heldKeyCount;
-	if (pressed) {
-		if (heldKeyCount < maxHeldKeys) heldKeys[heldKeyCount++] = key;
-		return;
-	}
-	auto held = std::find(heldKeys.begin(), end, key);
-	if (held == end) return;
+	bool held = std::any_of(heldKeys.begin(), end, [source](const HeldKey& h) { return h.source == source; });
+	if (!held && heldKeyCount < maxHeldKeys) heldKeys[heldKeyCount++] = HeldKey{source, code};
+}
+
+std::optional<int> ofInputState::releaseKey(int source) {
+	auto end = heldKeys.begin() + heldKeyCount;
+	auto held = std::find_if(heldKeys.begin(), end, [source](const HeldKey& h) { return h.source == source; });
+	if (held == end) return std::nullopt;
+	int code = held->code;
 	std::copy(held + 1, end, held);
 	--heldKeyCount;
+	return code;
 }
 
 void ofInputState::clear() { *this = ofInputState(); }

@@ -1,12 +1,10 @@
 #include "window/ofAppGLFWWindow.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <GLFW/glfw3.h>
 
 #include "events/ofEvents.h"
-#include "events/ofInputState.h"
 #include "utils/ofLog.h"
 
 namespace {
@@ -18,66 +16,6 @@ void errorCallback(int error, const char* description) {
 }
 
 ofAppGLFWWindow& owner(GLFWwindow* w) { return *static_cast<ofAppGLFWWindow*>(glfwGetWindowUserPointer(w)); }
-
-// Keys that type a character: GLFW numbers them below Escape, and the keypad's.
-bool isPrintableKey(int key) {
-	return (key >= 0 && key < GLFW_KEY_ESCAPE) ||
-	       (key >= GLFW_KEY_KP_0 && key <= GLFW_KEY_KP_EQUAL && key != GLFW_KEY_KP_ENTER);
-}
-
-// The toolkit's code for a key that types no character, or 0.
-int specialKeyCode(int key) {
-	switch (key) {
-	case GLFW_KEY_ESCAPE: return OF_KEY_ESC;
-	case GLFW_KEY_ENTER:
-	case GLFW_KEY_KP_ENTER: return OF_KEY_RETURN;
-	case GLFW_KEY_BACKSPACE: return OF_KEY_BACKSPACE;
-	case GLFW_KEY_TAB: return OF_KEY_TAB;
-	case GLFW_KEY_DELETE: return OF_KEY_DEL;
-	case GLFW_KEY_LEFT: return OF_KEY_LEFT;
-	case GLFW_KEY_RIGHT: return OF_KEY_RIGHT;
-	case GLFW_KEY_UP: return OF_KEY_UP;
-	case GLFW_KEY_DOWN: return OF_KEY_DOWN;
-	case GLFW_KEY_PAGE_UP: return OF_KEY_PAGE_UP;
-	case GLFW_KEY_PAGE_DOWN: return OF_KEY_PAGE_DOWN;
-	case GLFW_KEY_HOME: return OF_KEY_HOME;
-	case GLFW_KEY_END: return OF_KEY_END;
-	case GLFW_KEY_INSERT: return OF_KEY_INSERT;
-	case GLFW_KEY_LEFT_SHIFT: return OF_KEY_LEFT_SHIFT;
-	case GLFW_KEY_RIGHT_SHIFT: return OF_KEY_RIGHT_SHIFT;
-	case GLFW_KEY_LEFT_CONTROL: return OF_KEY_LEFT_CONTROL;
-	case GLFW_KEY_RIGHT_CONTROL: return OF_KEY_RIGHT_CONTROL;
-	case GLFW_KEY_LEFT_ALT: return OF_KEY_LEFT_ALT;
-	case GLFW_KEY_RIGHT_ALT: return OF_KEY_RIGHT_ALT;
-	case GLFW_KEY_LEFT_SUPER: return OF_KEY_LEFT_SUPER;
-	case GLFW_KEY_RIGHT_SUPER: return OF_KEY_RIGHT_SUPER;
-	case GLFW_KEY_CAPS_LOCK: return OF_KEY_CAPS_LOCK;
-	default: break;
-	}
-	if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12) return OF_KEY_F1 + (key - GLFW_KEY_F1);
-	if (!isPrintableKey(key)) return OF_KEY_OTHER + key;
-	return 0;
-}
-
-// The character a printable key types when GLFW reports none (with Control or
-// Alt held): the key's character in the current layout, a letter in upper case
-// when exactly one of Shift and Caps Lock is on.
-int fallbackKeyCode(int key, int scancode, int mods) {
-	const char* name = glfwGetKeyName(key, scancode);
-	int c = (name && name[0] && !name[1]) ? static_cast<unsigned char>(name[0]) : key;
-	if (c > 127 || !std::isalpha(c)) return c;
-	bool upper = ((mods & GLFW_MOD_SHIFT) != 0) != ((mods & GLFW_MOD_CAPS_LOCK) != 0);
-	return upper ? std::toupper(c) : std::tolower(c);
-}
-
-int toolkitButton(int glfwButton) {
-	switch (glfwButton) {
-	case GLFW_MOUSE_BUTTON_LEFT: return OF_MOUSE_BUTTON_LEFT;
-	case GLFW_MOUSE_BUTTON_MIDDLE: return OF_MOUSE_BUTTON_MIDDLE;
-	case GLFW_MOUSE_BUTTON_RIGHT: return OF_MOUSE_BUTTON_RIGHT;
-	default: return glfwButton;
-	}
-}
 
 } // namespace
 
@@ -166,7 +104,7 @@ void ofAppGLFWWindow::swapBuffers() { glfwSwapBuffers(window); }
 
 void ofAppGLFWWindow::pollEvents() {
 	glfwPollEvents();
-	flushPendingKey();
+	if (input.onPollEnd()) setWindowShouldClose();
 }
 
 void ofAppGLFWWindow::close() {
@@ -181,16 +119,26 @@ void ofAppGLFWWindow::close() {
 }
 
 void ofAppGLFWWindow::keyCallback(GLFWwindow* w, int key, int scancode, int action, int mods) {
-	owner(w).onKey(key, scancode, action, mods);
+	// GLFW names only known keys, and reports an error for a scancode it has no key for.
+	const bool named = key != GLFW_KEY_UNKNOWN && action != GLFW_RELEASE;
+	const char* layoutName = named ? glfwGetKeyName(key, scancode) : nullptr;
+	ofAppGLFWWindow& self = owner(w);
+	if (self.input.onKey(key, scancode, action, mods, layoutName)) self.setWindowShouldClose();
 }
 
-void ofAppGLFWWindow::charCallback(GLFWwindow* w, unsigned int codepoint) { owner(w).onChar(codepoint); }
+void ofAppGLFWWindow::charCallback(GLFWwindow* w, unsigned int codepoint) {
+	ofAppGLFWWindow& self = owner(w);
+	if (self.input.onChar(codepoint)) self.setWindowShouldClose();
+}
 
 void ofAppGLFWWindow::mouseButtonCallback(GLFWwindow* w, int button, int action, int mods) {
-	owner(w).onMouseButton(button, action, mods);
+	owner(w).input.onMouseButton(button, action, mods);
 }
 
-void ofAppGLFWWindow::cursorPosCallback(GLFWwindow* w, double x, double y) { owner(w).onCursorPos(x, y); }
+void ofAppGLFWWindow::cursorPosCallback(GLFWwindow* w, double x, double y) {
+	ofAppGLFWWindow& self = owner(w);
+	self.input.onCursorPos(x, y, self.pixelScale);
+}
 
 void ofAppGLFWWindow::framebufferSizeCallback(GLFWwindow* w, int width, int height) {
 	ofAppGLFWWindow& self = owner(w);
@@ -200,101 +148,5 @@ void ofAppGLFWWindow::framebufferSizeCallback(GLFWwindow* w, int width, int heig
 }
 
 void ofAppGLFWWindow::dropCallback(GLFWwindow* w, int count, const char** paths) {
-	ofAppGLFWWindow& self = owner(w);
-	ofDragInfo info;
-	info.files.assign(paths, paths + count);
-	info.position = glm::vec2(self.mouseX, self.mouseY);
-	ofNotifyDragEvent(info);
-}
-
-void ofAppGLFWWindow::onKey(int key, int scancode, int action, int mods) {
-	flushPendingKey();
-	if (action == GLFW_RELEASE) {
-		auto end = heldKeys.begin() + heldKeyCount;
-		auto held = std::find_if(heldKeys.begin(), end, [key](const HeldKey& h) { return h.glfwKey == key; });
-		if (held == end) return;
-		int code = held->code;
-		std::copy(held + 1, end, held);
-		--heldKeyCount;
-		ofGetInputState().setKeyPressed(code, false);
-		ofNotifyKeyReleased(code);
-		return;
-	}
-	if (key == GLFW_KEY_UNKNOWN) return;
-	if (int code = specialKeyCode(key)) {
-		pressKey(key, code, mods);
-		return;
-	}
-	pendingKey = PendingKey{key, scancode, mods};
-}
-
-void ofAppGLFWWindow::onChar(unsigned int codepoint) {
-	if (pendingKey.glfwKey < 0) return;
-	PendingKey key = pendingKey;
-	pendingKey = PendingKey{};
-	pressKey(key.glfwKey, static_cast<int>(codepoint), key.mods);
-}
-
-void ofAppGLFWWindow::flushPendingKey() {
-	if (pendingKey.glfwKey < 0) return;
-	PendingKey key = pendingKey;
-	pendingKey = PendingKey{};
-	pressKey(key.glfwKey, fallbackKeyCode(key.glfwKey, key.scancode, key.mods), key.mods);
-}
-
-// A press or an auto-repeat: the key is held from its first press to its release.
-void ofAppGLFWWindow::pressKey(int glfwKey, int code, int mods) {
-	auto end = heldKeys.begin() + heldKeyCount;
-	bool held = std::any_of(heldKeys.begin(), end, [glfwKey](const HeldKey& h) { return h.glfwKey == glfwKey; });
-	if (!held && heldKeyCount < static_cast<int>(heldKeys.size())) {
-		heldKeys[heldKeyCount++] = HeldKey{glfwKey, code};
-		ofGetInputState().setKeyPressed(code, true);
-	}
-	ofNotifyKeyPressed(code);
-	// Escape and Control-Q, the desktop's Quit shortcut, end the loop after this frame.
-	bool quit = (code == 'q' || code == 'Q') && (mods & GLFW_MOD_CONTROL);
-	if (code == OF_KEY_ESC || quit) setWindowShouldClose();
-}
-
-void ofAppGLFWWindow::onMouseButton(int button, int action, int mods) {
-	if (button < 0 || button >= OF_MOUSE_BUTTON_COUNT) return;
-	if (action == GLFW_PRESS) {
-		int reported = toolkitButton(button);
-		if (reported == OF_MOUSE_BUTTON_LEFT) {
-			if (mods & GLFW_MOD_CONTROL) {
-				reported = OF_MOUSE_BUTTON_RIGHT;
-			} else if (mods & GLFW_MOD_ALT) {
-				reported = OF_MOUSE_BUTTON_MIDDLE;
-			}
-		}
-		reportedButton[button] = reported;
-		buttonHeld.set(button);
-		lastButton = reported;
-		ofGetInputState().setMousePressed(reported, true);
-		ofNotifyMousePressed(mouseX, mouseY, reported);
-	} else if (action == GLFW_RELEASE && buttonHeld.test(button)) {
-		buttonHeld.reset(button);
-		// Control + left and the right button report the same button: it is
-		// up only when neither is held.
-		int reported = reportedButton[button];
-		bool stillHeld = false;
-		for (int other = 0; other < OF_MOUSE_BUTTON_COUNT; ++other) {
-			stillHeld = stillHeld || (buttonHeld.test(other) && reportedButton[other] == reported);
-		}
-		ofGetInputState().setMousePressed(reported, stillHeld);
-		ofNotifyMouseReleased(mouseX, mouseY, reported);
-	}
-}
-
-void ofAppGLFWWindow::onCursorPos(double x, double y) {
-	// Truncated toward zero, so positions left of or above the window stay negative.
-	mouseX = static_cast<int>(x * pixelScale);
-	mouseY = static_cast<int>(y * pixelScale);
-	ofInputState& input = ofGetInputState();
-	input.setMousePosition(mouseX, mouseY);
-	if (input.isAnyMousePressed()) {
-		ofNotifyMouseDragged(mouseX, mouseY, lastButton);
-	} else {
-		ofNotifyMouseMoved(mouseX, mouseY);
-	}
+	owner(w).input.onDrop(count, paths);
 }

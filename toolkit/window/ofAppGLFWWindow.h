@@ -1,11 +1,9 @@
 #pragma once
 
-#include <array>
-#include <bitset>
-
 #include <glm/vec2.hpp>
 
-#include "events/ofEvents.h"
+#include "events/ofInputState.h"
+#include "window/ofGLFWInputTranslator.h"
 
 struct GLFWwindow;
 
@@ -53,16 +51,6 @@ public:
 	static glm::ivec2 shrunkWindowSize(int width, int height, int scale);
 
 private:
-	struct HeldKey {
-		int glfwKey;
-		int code;
-	};
-	struct PendingKey {
-		int glfwKey = -1;
-		int scancode = 0;
-		int mods = 0;
-	};
-
 	static void keyCallback(GLFWwindow* w, int key, int scancode, int action, int mods);
 	static void charCallback(GLFWwindow* w, unsigned int codepoint);
 	static void mouseButtonCallback(GLFWwindow* w, int button, int action, int mods);
@@ -70,28 +58,11 @@ private:
 	static void framebufferSizeCallback(GLFWwindow* w, int width, int height);
 	static void dropCallback(GLFWwindow* w, int count, const char** paths);
 
-	void onKey(int key, int scancode, int action, int mods);
-	void onChar(unsigned int codepoint);
-	void flushPendingKey();
-	void pressKey(int glfwKey, int code, int mods);
-	void onMouseButton(int button, int action, int mods);
-	void onCursorPos(double x, double y);
-
 	GLFWwindow* window = nullptr;
 	bool glfwReady = false;
 	int framebufferWidth = 0;
 	int framebufferHeight = 0;
 	int pixelScale = 1;
 
-	// A printable key waits here for the character it types, which GLFW
-	// reports right after the key.
-	PendingKey pendingKey;
-	std::array<HeldKey, 32> heldKeys{};
-	int heldKeyCount = 0;
-
-	std::bitset<OF_MOUSE_BUTTON_COUNT> buttonHeld;            // per GLFW button
-	std::array<int, OF_MOUSE_BUTTON_COUNT> reportedButton{};  // per GLFW button, while held
-	int lastButton = 0;
-	int mouseX = 0;
-	int mouseY = 0;
+	ofGLFWInputTranslator input{ofGetInputState()};
 };
