@@ -61,7 +61,12 @@ float ofEasyCam::getDistance() const {
 	return static_cast<float>(glm::length(glm::dvec3(getPosition()) - glm::dvec3(target.getPosition())));
 }
 
-void ofEasyCam::update(ofEventArgs&) { update(ofGetInputState(), ofGetElapsedTimeMillis()); }
+// Only the start of a drag reads the time, and a drag starts only with a
+// button down: an idle frame does not read the clock.
+void ofEasyCam::update(ofEventArgs&) {
+	const ofInputState& input = ofGetInputState();
+	update(input, input.isAnyMousePressed() ? ofGetElapsedTimeMillis() : 0);
+}
 
 void ofEasyCam::update(const ofInputState& input, uint64_t elapsedMillis) {
 	updateAutoDistance();
