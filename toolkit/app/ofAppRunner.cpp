@@ -115,6 +115,9 @@ void runLoop() {
 } // namespace
 
 void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
+	// Before the window is on screen: a signal from then on is recorded and
+	// acted on when the loop is about to start, never left to its default.
+	installSignalHandlers();
 	window = std::make_shared<ofAppGLFWWindow>();
 	auto& renderer = ofGetCurrentRenderer();
 	if (!renderer) renderer = std::make_shared<ofGLRenderer>();

@@ -1,9 +1,13 @@
 #include "window/ofAppGLFWWindow.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include <GLFW/glfw3.h>
+#include <X11/Xlib.h>
 
 #include "events/ofEvents.h"
 #include "events/ofInputState.h"
@@ -12,6 +16,20 @@
 namespace {
 
 const char* const moduleName = "ofAppGLFWWindow";
+
+// Set once the X connection is gone; from then on nothing may call into it.
+bool connectionLost = false;
+
+// Xlib calls this when the connection to the X server breaks and ends the
+// process itself if it returns. The exit path must not touch the connection
+// again (the window's close skips GLFW); if something still does, Xlib comes
+// back here, and the process ends at once rather than run exit a second time.
+extern "C" int onLostConnection(Display*) {
+	if (connectionLost) _exit(1);
+	connectionLost = true;
+	ofLogError(moduleName) << "lost the connection to the X server";
+	std::exit(1);
+}
 
 void errorCallback(int error, const char* description) {
 	ofLogError(moduleName) << error << ": " << description;
@@ -89,6 +107,9 @@ glm::ivec2 ofAppGLFWWindow::shrunkWindowSize(int width, int height, int scale) {
 ofAppGLFWWindow::~ofAppGLFWWindow() { close(); }
 
 bool ofAppGLFWWindow::setup(int width, int height, ofWindowMode mode) {
+	// Before GLFW opens the connection, so that its loss is never handled by
+	// Xlib's default, which exits from wherever it is.
+	XSetIOErrorHandler(onLostConnection);
 	glfwSetErrorCallback(errorCallback);
 	if (!glfwInit()) {
 		ofLogError(moduleName) << "couldn't init GLFW";
@@ -170,6 +191,11 @@ void ofAppGLFWWindow::pollEvents() {
 }
 
 void ofAppGLFWWindow::close() {
+	if (connectionLost) {
+		window = nullptr;
+		glfwReady = false;
+		return;
+	}
 	if (window) {
 		glfwDestroyWindow(window);
 		window = nullptr;
