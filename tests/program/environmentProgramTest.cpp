@@ -76,7 +76,7 @@ protected:
 		EXPECT_EQ(program.standardOutput(), "");
 		EXPECT_EQ(program.standardError().find("XIO"), std::string::npos) << describeOutput(program);
 		EXPECT_TRUE(noLineTwice(program.standardError())) << describeOutput(program);
-		EXPECT_FALSE(hasCoreFile(programDirectory(), program.pid(), started));
+		EXPECT_FALSE(hasCoreFile(program.pid(), started));
 	}
 };
 
@@ -100,7 +100,7 @@ TEST_F(LostServerProgramTest, MidRunEndsWithStatus1AndOneLine) {
 // Killed at points of the start-up: before the program connects, while GLFW
 // and the window are set up, around the first frames.
 TEST_F(LostServerProgramTest, DuringStartUpEndsWithStatus1) {
-	for (int delay : {0, 20, 60, 120, 200, 300, 450, 700}) {
+	for (int delay : {0, 20, 35, 50, 65, 80, 120, 200, 300, 450, 700}) {
 		SCOPED_TRACE("killed after " + std::to_string(delay) + " ms");
 		XvfbServer server;
 		const time_t started = std::time(nullptr);

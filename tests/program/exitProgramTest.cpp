@@ -95,7 +95,7 @@ TEST_P(StartupSignalProgramTest, EndsWithStatus0AndNoCoreFile) {
 		ASSERT_TRUE(program.sendSignal(signal));
 		ExitStatus status = program.wait(startTimeout);
 		EXPECT_TRUE(status.exitedWith(0)) << status << describeOutput(program);
-		EXPECT_FALSE(hasCoreFile(programDirectory(), program.pid(), started));
+		EXPECT_FALSE(hasCoreFile(program.pid(), started));
 	}
 }
 

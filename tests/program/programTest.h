@@ -109,12 +109,18 @@ inline void allowCoreFiles() {
 
 // True when `directory` holds a core file of process `pid`: "core.<pid>", or
 // "core" written at or after `since` (seconds since the epoch).
-inline bool hasCoreFile(const std::string& directory, pid_t pid, time_t since) {
+inline bool hasCoreFileIn(const std::string& directory, pid_t pid, time_t since) {
 	struct stat info;
 	const std::string withPid = directory + "/core." + std::to_string(pid);
 	if (stat(withPid.c_str(), &info) == 0) return true;
 	const std::string plain = directory + "/core";
 	return stat(plain.c_str(), &info) == 0 && info.st_mtime >= since;
+}
+
+// A core file of the program in either of its working directories: the one it
+// was started in (the test's), or the executable's, which it moves to before setup.
+inline bool hasCoreFile(pid_t pid, time_t since) {
+	return hasCoreFileIn(".", pid, since) || hasCoreFileIn(programDirectory(), pid, since);
 }
 
 inline std::string describeOutput(const ChildProcess& process) {
