@@ -6,9 +6,10 @@ set -euo pipefail
 packages=(
 	build-essential cmake pkg-config
 	libglfw3-dev libglew-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libpoco-dev libglm-dev
+	libx11-dev libxrandr-dev
 )
 if [ "${1:-}" = "--test" ]; then
-	packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev libxext-dev libxtst-dev libpng-dev)
+	packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxext-dev libxtst-dev libpng-dev)
 fi
 
 missing=()

@@ -6,6 +6,7 @@
 #include <regex>
 #include <vector>
 
+#include "Deadline.h"
 #include "programTest.h"
 
 namespace programtest {
@@ -70,6 +71,38 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalExit{"TERMThenINT", {SIGTERM, SIGINT}}, SignalExit{"HUPThenABRT", {SIGHUP, SIGABRT}},
                       SignalExit{"QUITThenTERM", {SIGQUIT, SIGTERM}}),
     [](const ::testing::TestParamInfo<SignalExit>& info) { return std::string(info.param.name); });
+
+// A termination signal sent the moment the window is mapped, before the first
+// frame, still ends the program through its exit path: status 0 and no core
+// file, whatever the signal's default action would have done.
+class StartupSignalProgramTest : public ::testing::TestWithParam<SignalExit> {};
+
+TEST_P(StartupSignalProgramTest, EndsWithStatus0AndNoCoreFile) {
+	allowCoreFiles();
+	const int signal = GetParam().signals.front();
+	for (int attempt = 0; attempt < 3; ++attempt) {
+		SCOPED_TRACE(attempt);
+		ProgramSession session;
+		const time_t started = std::time(nullptr);
+		ChildProcess program(programPath, {}, ProgramSession::programEnvironment(session.server().display()));
+		bool mapped = testsupport::waitUntil(
+		    [&] {
+			    Window w = session.x().findWindowOfProcess(program.pid());
+			    return (w != 0 && session.x().isViewable(w)) || !program.running();
+		    },
+		    startTimeout, 1ms);
+		ASSERT_TRUE(mapped && program.running()) << "the window was never mapped" << describeOutput(program);
+		ASSERT_TRUE(program.sendSignal(signal));
+		ExitStatus status = program.wait(startTimeout);
+		EXPECT_TRUE(status.exitedWith(0)) << status << describeOutput(program);
+		EXPECT_FALSE(hasCoreFile(program.pid(), started));
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StartupSignalProgramTest,
+                         ::testing::Values(SignalExit{"TERM", {SIGTERM}}, SignalExit{"INT", {SIGINT}},
+                                           SignalExit{"QUIT", {SIGQUIT}}, SignalExit{"ABRT", {SIGABRT}}),
+                         [](const ::testing::TestParamInfo<SignalExit>& info) { return std::string(info.param.name); });
 
 // Without a display the program reports GLFW's error and its own, on standard
 // error, and ends with status 1; it never runs on without a window.

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <utility>
 
@@ -87,6 +91,36 @@ inline ::testing::AssertionResult keepPictureIfFailed(::testing::AssertionResult
 		check << (path.empty() ? " (the picture could not be saved)" : " (picture: " + path + ")");
 	}
 	return check;
+}
+
+// The program's working directory while it runs: the executable's own.
+inline std::string programDirectory() { return programPath.substr(0, programPath.rfind('/')); }
+
+// Raises this process's core-file limit as far as it may go; children inherit
+// it, so a program that dies abnormally leaves a core file where the kernel
+// writes one (its working directory).
+inline void allowCoreFiles() {
+	rlimit limit{};
+	if (getrlimit(RLIMIT_CORE, &limit) == 0) {
+		limit.rlim_cur = limit.rlim_max;
+		setrlimit(RLIMIT_CORE, &limit);
+	}
+}
+
+// True when `directory` holds a core file of process `pid`: "core.<pid>", or
+// "core" written at or after `since` (seconds since the epoch).
+inline bool hasCoreFileIn(const std::string& directory, pid_t pid, time_t since) {
+	struct stat info;
+	const std::string withPid = directory + "/core." + std::to_string(pid);
+	if (stat(withPid.c_str(), &info) == 0) return true;
+	const std::string plain = directory + "/core";
+	return stat(plain.c_str(), &info) == 0 && info.st_mtime >= since;
+}
+
+// A core file of the program in either of its working directories: the one it
+// was started in (the test's), or the executable's, which it moves to before setup.
+inline bool hasCoreFile(pid_t pid, time_t since) {
+	return hasCoreFileIn(".", pid, since) || hasCoreFileIn(programDirectory(), pid, since);
 }
 
 inline std::string describeOutput(const ChildProcess& process) {

@@ -107,13 +107,18 @@ struct Pipe {
 } // namespace
 
 ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
-                           const Environment& environment, int inheritedFd) {
+                           const Environment& environment, int inheritedFd,
+                           const std::vector<int>& closedStandardFds) {
 	// Everything the child needs is prepared here: between fork and exec only
 	// async-signal-safe calls are allowed, since this process has threads.
 	std::vector<char*> argv;
 	argv.push_back(const_cast<char*>(path.c_str()));
 	for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
 	argv.push_back(nullptr);
+	bool closeStandard[3] = {false, false, false};
+	for (int fd : closedStandardFds) {
+		if (fd >= 0 && fd < 3) closeStandard[fd] = true;
+	}
 	std::vector<char*> envp;
 	for (const std::string& e : environment.entries()) envp.push_back(const_cast<char*>(e.c_str()));
 	envp.push_back(nullptr);
@@ -133,6 +138,9 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
 		dup2(outPipe.write, 1);
 		dup2(errPipe.write, 2);
 		if (passFd >= 0) dup2(passFd, 3);
+		for (int fd = 0; fd < 3; ++fd) {
+			if (closeStandard[fd]) close(fd);
+		}
 		int firstClosed = passFd >= 0 ? 4 : 3;
 		// Descriptors this process holds without close-on-exec (its own X
 		// connection, a pipe of ctest's) must not leak into the child.

@@ -46,10 +46,12 @@ private:
 class ChildProcess {
 public:
 	// `arguments` are argv[1] on. `inheritedFd`, unless -1, reaches the child as
-	// its descriptor 3; no other descriptor of this process does. Throws
-	// std::runtime_error when the program cannot be started.
+	// its descriptor 3; no other descriptor of this process does. The standard
+	// descriptors named in `closedStandardFds` (of 0, 1 and 2) start closed in
+	// the child, as a launcher may leave them. Throws std::runtime_error when
+	// the program cannot be started.
 	ChildProcess(const std::string& path, const std::vector<std::string>& arguments, const Environment& environment,
-	             int inheritedFd = -1);
+	             int inheritedFd = -1, const std::vector<int>& closedStandardFds = {});
 	// Kills the child with SIGKILL if it is still running.
 	~ChildProcess();
 

@@ -13,18 +13,18 @@
 
 namespace testsupport {
 
-XvfbServer::XvfbServer(const std::string& screen, std::chrono::milliseconds startTimeout) {
+XvfbServer::XvfbServer(const std::string& screen, std::chrono::milliseconds startTimeout,
+                       const std::vector<std::string>& extraArguments) {
 	int fds[2];
 	if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe2: ") + std::strerror(errno));
 	// The server is not the program under test: what a test preloads or asks of
 	// the sanitizers is not meant for it.
 	Environment env = Environment::current();
 	env.unset("LD_PRELOAD").unset("ASAN_OPTIONS").unset("LSAN_OPTIONS").unset("UBSAN_OPTIONS");
+	std::vector<std::string> arguments{"-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"};
+	arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
 	try {
-		server = std::make_unique<ChildProcess>(
-		    "/usr/bin/Xvfb",
-		    std::vector<std::string>{"-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"}, env,
-		    fds[1]);
+		server = std::make_unique<ChildProcess>("/usr/bin/Xvfb", arguments, env, fds[1]);
 	} catch (...) {
 		close(fds[0]);
 		close(fds[1]);
@@ -56,6 +56,11 @@ XvfbServer::XvfbServer(const std::string& screen, std::chrono::milliseconds star
 		throw std::runtime_error("Xvfb did not start: " + server->standardError());
 	}
 	name = ":" + number;
+}
+
+void XvfbServer::kill() {
+	server->sendSignal(SIGKILL);
+	server->wait(std::chrono::milliseconds(1000));
 }
 
 XvfbServer::~XvfbServer() {

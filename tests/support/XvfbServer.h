@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ChildProcess.h"
 
@@ -15,8 +16,11 @@ class XvfbServer {
 public:
 	// Returns once the server accepts connections; throws std::runtime_error,
 	// with what the server printed, when it has not within `startTimeout`.
+	// `extraArguments` go to the server after the others, like
+	// {"-extension", "GLX"} for a server without GLX.
 	explicit XvfbServer(const std::string& screen = "1280x1024x24",
-	                    std::chrono::milliseconds startTimeout = std::chrono::milliseconds(10000));
+	                    std::chrono::milliseconds startTimeout = std::chrono::milliseconds(10000),
+	                    const std::vector<std::string>& extraArguments = {});
 	// Ends the server: SIGTERM, then SIGKILL if it has not gone within a second.
 	~XvfbServer();
 
@@ -26,6 +30,8 @@ public:
 	// The value for DISPLAY, like ":3".
 	const std::string& display() const { return name; }
 	bool running() { return server->running(); }
+	// Ends the server at once with SIGKILL, as a crash would, and reaps it.
+	void kill();
 	std::string log() const { return server->standardError(); }
 
 private:

@@ -85,21 +85,7 @@ void reportRegistrations(const char* name, ofEvent<Args>& event) {
 
 // Runs after every static object of the program has been destroyed.
 __attribute__((destructor)) void reportLeftoverRegistrations() {
-	ofCoreEvents& e = ofEvents();
-	reportRegistrations("setup", e.setup);
-	reportRegistrations("update", e.update);
-	reportRegistrations("draw", e.draw);
-	reportRegistrations("exit", e.exit);
-	reportRegistrations("keyPressed", e.keyPressed);
-	reportRegistrations("keyReleased", e.keyReleased);
-	reportRegistrations("mouseMoved", e.mouseMoved);
-	reportRegistrations("mouseDragged", e.mouseDragged);
-	reportRegistrations("mousePressed", e.mousePressed);
-	reportRegistrations("mouseReleased", e.mouseReleased);
-	reportRegistrations("windowEntered", e.windowEntered);
-	reportRegistrations("windowResized", e.windowResized);
-	reportRegistrations("messageEvent", e.messageEvent);
-	reportRegistrations("fileDragEvent", e.fileDragEvent);
+	ofForEachAppListener([](const char* name, auto& event, auto) { reportRegistrations(name, event); });
 	say("end");
 }
 

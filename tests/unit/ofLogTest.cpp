@@ -1,5 +1,8 @@
-#include <iostream>
-#include <sstream>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,22 +11,77 @@
 
 namespace {
 
-// Catches what is written to standard output and standard error while it lives.
-class CapturedStreams {
+// Puts `replacement` in the place of descriptor `fd` while it lives.
+class SwappedDescriptor {
 public:
-	CapturedStreams() : oldOut(std::cout.rdbuf(out.rdbuf())), oldErr(std::cerr.rdbuf(err.rdbuf())) {}
-	~CapturedStreams() {
-		std::cout.rdbuf(oldOut);
-		std::cerr.rdbuf(oldErr);
+	SwappedDescriptor(int fd, int replacement) : fd(fd), saved(dup(fd)) {
+		std::fflush(nullptr);
+		dup2(replacement, fd);
 	}
-	std::string standardOutput() const { return out.str(); }
-	std::string standardError() const { return err.str(); }
+	~SwappedDescriptor() { restore(); }
+	SwappedDescriptor(const SwappedDescriptor&) = delete;
+	SwappedDescriptor& operator=(const SwappedDescriptor&) = delete;
+
+	void restore() {
+		if (saved < 0) return;
+		std::fflush(nullptr);
+		dup2(saved, fd);
+		close(saved);
+		saved = -1;
+	}
 
 private:
-	std::ostringstream out;
-	std::ostringstream err;
-	std::streambuf* oldOut;
-	std::streambuf* oldErr;
+	int fd;
+	int saved;
+};
+
+// A file of its own that stands in for descriptor `fd`.
+class CapturedDescriptor {
+public:
+	explicit CapturedDescriptor(int fd) : file(std::tmpfile()), swap(fd, fileno(file)) {}
+	~CapturedDescriptor() {
+		swap.restore();
+		std::fclose(file);
+	}
+	CapturedDescriptor(const CapturedDescriptor&) = delete;
+	CapturedDescriptor& operator=(const CapturedDescriptor&) = delete;
+
+	void restore() { swap.restore(); }
+	std::string contents() const {
+		std::string text;
+		char buffer[512];
+		for (off_t at = 0;;) {
+			ssize_t n = pread(fileno(file), buffer, sizeof buffer, at);
+			if (n <= 0) break;
+			text.append(buffer, static_cast<std::size_t>(n));
+			at += n;
+		}
+		return text;
+	}
+
+private:
+	std::FILE* file;
+	SwappedDescriptor swap;
+};
+
+// Catches what is written to descriptors 1 and 2 while it lives. gtest's own
+// failure messages are among it, so on failure it is repeated on the real
+// standard error.
+class CapturedStreams {
+public:
+	CapturedStreams() : out(1), err(2) {}
+	~CapturedStreams() {
+		const std::string seen = standardOutput() + standardError();
+		out.restore();
+		err.restore();
+		if (::testing::Test::HasFailure()) std::fprintf(stderr, "%s", seen.c_str());
+	}
+	std::string standardOutput() const { return out.contents(); }
+	std::string standardError() const { return err.contents(); }
+
+private:
+	CapturedDescriptor out;
+	CapturedDescriptor err;
 };
 
 // Every test leaves the log level as it found it.
@@ -144,4 +202,82 @@ TEST_F(OfLog, SilentIsNeverPrinted) {
 	ofLogMessage(OF_LOG_SILENT, "m", "never");
 	EXPECT_EQ(captured.standardOutput(), "");
 	EXPECT_EQ(captured.standardError(), "");
+}
+
+// Standard error is a pipe that nobody reads and that is full: the line is
+// dropped and the call returns. (Were it to wait, the alarm would end the test.)
+TEST_F(OfLog, AFullPipeDropsTheLineAndReturns) {
+	int fds[2];
+	ASSERT_EQ(pipe(fds), 0);
+	int flags = fcntl(fds[1], F_GETFL);
+	fcntl(fds[1], F_SETFL, flags | O_NONBLOCK);
+	std::size_t filled = 0;
+	const char block[256] = {};
+	for (ssize_t n; (n = write(fds[1], block, sizeof block)) > 0;) filled += static_cast<std::size_t>(n);
+	fcntl(fds[1], F_SETFL, flags);
+	{
+		SwappedDescriptor swap(2, fds[1]);
+		alarm(5);
+		ofLogError("ofAppGLFWWindow") << "couldn't create window";
+		alarm(0);
+	}
+	std::string drained;
+	fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+	char buffer[4096];
+	for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) drained.append(buffer, static_cast<std::size_t>(n));
+	EXPECT_EQ(drained.size(), filled);
+	close(fds[0]);
+	close(fds[1]);
+}
+
+// A pipe with room takes the whole line.
+TEST_F(OfLog, APipeWithRoomTakesTheWholeLine) {
+	int fds[2];
+	ASSERT_EQ(pipe(fds), 0);
+	{
+		SwappedDescriptor swap(1, fds[1]);
+		ofLogNotice("m") << "to a pipe";
+	}
+	close(fds[1]);
+	char buffer[64] = {};
+	ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+	EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), "[notice ] m: to a pipe\n");
+	close(fds[0]);
+}
+
+// A full disk (ENOSPC) costs the line and nothing else: the next line, once
+// there is room, is written.
+TEST_F(OfLog, AFullDeviceCostsOnlyTheLinesItRefused) {
+	int full = open("/dev/full", O_WRONLY);
+	ASSERT_GE(full, 0);
+	{
+		SwappedDescriptor swap(2, full);
+		ofLogError("m") << "nowhere to go";
+		ofLogFatalError("m") << "nor this";
+	}
+	close(full);
+	CapturedStreams captured;
+	ofLogError("m") << "room again";
+	EXPECT_EQ(captured.standardError(), "[ error ] m: room again\n");
+}
+
+// A pipe whose reader has gone (EPIPE) costs the line, with SIGPIPE blocked as
+// the program has it.
+TEST_F(OfLog, AClosedReaderDropsTheLineAndReturns) {
+	int fds[2];
+	ASSERT_EQ(pipe(fds), 0);
+	close(fds[0]);
+	sigset_t pipeSignal, old;
+	sigemptyset(&pipeSignal);
+	sigaddset(&pipeSignal, SIGPIPE);
+	pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+	{
+		SwappedDescriptor swap(2, fds[1]);
+		ofLogError("m") << "nobody reads this";
+	}
+	// The signal that the write raised stays pending; take it before unblocking.
+	const timespec now{0, 0};
+	EXPECT_EQ(sigtimedwait(&pipeSignal, nullptr, &now), SIGPIPE);
+	pthread_sigmask(SIG_SETMASK, &old, nullptr);
+	close(fds[1]);
 }

@@ -12,6 +12,7 @@
 #include "gl/ofGraphics.h"
 #include "utils/ofLog.h"
 #include "utils/ofUtils.h"
+#include "window/ofAppBaseWindow.h"
 #include "window/ofAppGLFWWindow.h"
 
 // Destroyed in reverse order at exit, after ofExitCallback: the window
@@ -20,9 +21,10 @@ ofPtr<ofBaseApp> OFSAptr;
 
 namespace {
 
-ofPtr<ofAppGLFWWindow> window;
+ofPtr<ofAppBaseWindow> window;
 uint64_t frameNum = 0;
 bool exitCallbackDone = false;
+bool exitCallbackRegistered = false;
 
 // Written only by the signal handler, read by the loop between frames.
 volatile std::sig_atomic_t pendingSignal = 0;
@@ -75,35 +77,25 @@ void setWorkingDirectoryToExecutable() {
 	}
 }
 
-template <class Args>
-using AppListener = void (ofBaseApp::*)(Args&);
+void addAppListeners(ofBaseApp* app) {
+	ofForEachAppListener([app](const char*, auto& event, auto listener) {
+		ofAddListener(event, app, listener, OF_EVENT_ORDER_APP);
+	});
+}
 
-// The application's fourteen listeners, in the order they are registered.
-template <class Visit>
-void forEachAppListener(Visit visit) {
-	ofCoreEvents& e = ofEvents();
-	visit(e.setup, AppListener<ofEventArgs>(&ofBaseApp::setup));
-	visit(e.update, AppListener<ofEventArgs>(&ofBaseApp::update));
-	visit(e.draw, AppListener<ofEventArgs>(&ofBaseApp::draw));
-	visit(e.exit, AppListener<ofEventArgs>(&ofBaseApp::exit));
-	visit(e.keyPressed, AppListener<ofKeyEventArgs>(&ofBaseApp::keyPressed));
-	visit(e.keyReleased, AppListener<ofKeyEventArgs>(&ofBaseApp::keyReleased));
-	visit(e.mouseMoved, AppListener<ofMouseEventArgs>(&ofBaseApp::mouseMoved));
-	visit(e.mouseDragged, AppListener<ofMouseEventArgs>(&ofBaseApp::mouseDragged));
-	visit(e.mousePressed, AppListener<ofMouseEventArgs>(&ofBaseApp::mousePressed));
-	visit(e.mouseReleased, AppListener<ofMouseEventArgs>(&ofBaseApp::mouseReleased));
-	visit(e.windowEntered, AppListener<ofEntryEventArgs>(&ofBaseApp::windowEntry));
-	visit(e.windowResized, AppListener<ofResizeEventArgs>(&ofBaseApp::windowResized));
-	visit(e.messageEvent, AppListener<ofMessage>(&ofBaseApp::messageReceived));
-	visit(e.fileDragEvent, AppListener<ofDragInfo>(&ofBaseApp::dragged));
+void removeAppListeners(ofBaseApp* app) {
+	ofForEachAppListener([app](const char*, auto& event, auto listener) {
+		ofRemoveListener(event, app, listener, OF_EVENT_ORDER_APP);
+	});
 }
 
 void runLoop() {
-	ofGLRenderer& renderer = *ofGetCurrentRenderer();
+	// None for a window without an OpenGL context.
+	ofGLRenderer* renderer = window->hasGLContext() ? ofGetCurrentRenderer().get() : nullptr;
 	while (!window->getWindowShouldClose()) {
 		if (pendingSignal) exitOnSignal();
 		ofNotifyUpdate();
-		renderer.startRender(window->getWidth(), window->getHeight());
+		if (renderer) renderer->startRender(window->getWidth(), window->getHeight());
 		ofNotifyDraw();
 		++frameNum;
 		window->swapBuffers();
@@ -115,7 +107,18 @@ void runLoop() {
 } // namespace
 
 void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
-	window = std::make_shared<ofAppGLFWWindow>();
+	ofSetupOpenGL(std::make_shared<ofAppGLFWWindow>(), width, height, mode);
+}
+
+void ofSetupOpenGL(const ofPtr<ofAppBaseWindow>& newWindow, int width, int height, ofWindowMode mode) {
+	// Before the window is on screen: a signal from then on is recorded and
+	// acted on when the loop is about to start, never left to its default.
+	installSignalHandlers();
+	window = newWindow;
+	if (!window->hasGLContext()) {
+		if (!window->setup(width, height, mode)) std::exit(1);
+		return;
+	}
 	auto& renderer = ofGetCurrentRenderer();
 	if (!renderer) renderer = std::make_shared<ofGLRenderer>();
 	if (!window->setup(width, height, mode)) std::exit(1);
@@ -135,12 +138,21 @@ void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
 }
 
 void ofRunApp(ofBaseApp* app) {
+	// A run before this one in the same process whose exit handler has not run
+	// leaves its application registered; it is withdrawn before it is released.
+	if (OFSAptr && !exitCallbackDone) removeAppListeners(OFSAptr.get());
 	// If the shared pointer's count cannot be allocated, it deletes app and the failure passes on.
 	OFSAptr = ofPtr<ofBaseApp>(app);
 	app->mouseX = 0;
 	app->mouseY = 0;
+	frameNum = 0;
+	exitCallbackDone = false;
 
-	std::atexit(ofExitCallback);
+	// Registered once per process: atexit would run a second registration again.
+	if (!exitCallbackRegistered) {
+		std::atexit(ofExitCallback);
+		exitCallbackRegistered = true;
+	}
 	installSignalHandlers();
 	if (!window || !window->isOpen()) {
 		ofLogError("ofAppRunner") << "no window to run in: call ofSetupOpenGL first";
@@ -150,9 +162,7 @@ void ofRunApp(ofBaseApp* app) {
 	ofSeedRandom();
 	ofResetElapsedTimeCounter();
 	setWorkingDirectoryToExecutable();
-	forEachAppListener([app](auto& event, auto listener) {
-		ofAddListener(event, app, listener, OF_EVENT_ORDER_APP);
-	});
+	addAppListeners(app);
 
 	if (pendingSignal) exitOnSignal();
 	ofNotifySetup();
@@ -164,14 +174,10 @@ void ofExitCallback() {
 	if (exitCallbackDone) return;
 	exitCallbackDone = true;
 	ofNotifyExit();
-	if (ofBaseApp* app = OFSAptr.get()) {
-		forEachAppListener([app](auto& event, auto listener) {
-			ofRemoveListener(event, app, listener, OF_EVENT_ORDER_APP);
-		});
-	}
+	if (ofBaseApp* app = OFSAptr.get()) removeAppListeners(app);
 }
 
 int ofGetWidth() { return window ? window->getWidth() : 0; }
 int ofGetHeight() { return window ? window->getHeight() : 0; }
 uint64_t ofGetFrameNum() { return frameNum; }
-ofAppGLFWWindow* ofGetWindowPtr() { return window.get(); }
+ofAppBaseWindow* ofGetWindowPtr() { return window.get(); }

@@ -53,3 +53,28 @@ public:
 private:
 	void storeMousePosition(const ofMouseEventArgs& mouse);
 };
+
+template <class Args>
+using ofBaseAppListener = void (ofBaseApp::*)(Args&);
+
+// The fourteen core events that an application listens to, each with its
+// listener form, in the order ofRunApp registers them:
+//   visit(name, event, listenerForm)
+template <class Visit>
+void ofForEachAppListener(Visit visit) {
+	ofCoreEvents& e = ofEvents();
+	visit("setup", e.setup, ofBaseAppListener<ofEventArgs>(&ofBaseApp::setup));
+	visit("update", e.update, ofBaseAppListener<ofEventArgs>(&ofBaseApp::update));
+	visit("draw", e.draw, ofBaseAppListener<ofEventArgs>(&ofBaseApp::draw));
+	visit("exit", e.exit, ofBaseAppListener<ofEventArgs>(&ofBaseApp::exit));
+	visit("keyPressed", e.keyPressed, ofBaseAppListener<ofKeyEventArgs>(&ofBaseApp::keyPressed));
+	visit("keyReleased", e.keyReleased, ofBaseAppListener<ofKeyEventArgs>(&ofBaseApp::keyReleased));
+	visit("mouseMoved", e.mouseMoved, ofBaseAppListener<ofMouseEventArgs>(&ofBaseApp::mouseMoved));
+	visit("mouseDragged", e.mouseDragged, ofBaseAppListener<ofMouseEventArgs>(&ofBaseApp::mouseDragged));
+	visit("mousePressed", e.mousePressed, ofBaseAppListener<ofMouseEventArgs>(&ofBaseApp::mousePressed));
+	visit("mouseReleased", e.mouseReleased, ofBaseAppListener<ofMouseEventArgs>(&ofBaseApp::mouseReleased));
+	visit("windowEntered", e.windowEntered, ofBaseAppListener<ofEntryEventArgs>(&ofBaseApp::windowEntry));
+	visit("windowResized", e.windowResized, ofBaseAppListener<ofResizeEventArgs>(&ofBaseApp::windowResized));
+	visit("messageEvent", e.messageEvent, ofBaseAppListener<ofMessage>(&ofBaseApp::messageReceived));
+	visit("fileDragEvent", e.fileDragEvent, ofBaseAppListener<ofDragInfo>(&ofBaseApp::dragged));
+}

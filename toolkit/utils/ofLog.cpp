@@ -1,10 +1,59 @@
 #include "utils/ofLog.h"
 
-#include <iostream>
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace {
+
 ofLogLevel currentLevel = OF_LOG_NOTICE;
+
+// A launcher may start the program with descriptor 0, 1 or 2 closed; the next
+// descriptor opened (the X connection, say) would then take its number and
+// receive the log. They are opened on /dev/null before any other static
+// initialiser of the program runs, and so before anything else opens a
+// descriptor. This file is linked into every program that logs.
+__attribute__((constructor(101))) void openClosedStandardDescriptors() {
+	for (int fd = 0; fd <= 2; ++fd) {
+		if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+		int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+		if (opened >= 0 && opened != fd) {
+			dup2(opened, fd);
+			close(opened);
+		}
+	}
 }
+
+// Writes what the descriptor takes now and drops the rest: a log line never
+// waits on a pipe that nobody reads, and a closed or full stream (EPIPE,
+// ENOSPC) costs the line, not the program. Pieces of at most PIPE_BUF bytes,
+// because a pipe that polls writable has room for at least that much.
+void writeWithoutWaiting(int fd, const char* data, std::size_t size) {
+	while (size > 0) {
+		const std::size_t piece = std::min<std::size_t>(size, PIPE_BUF);
+		ssize_t written = send(fd, data, piece, MSG_DONTWAIT | MSG_NOSIGNAL);
+		if (written < 0 && errno == ENOTSOCK) {
+			pollfd p{fd, POLLOUT, 0};
+			int ready = poll(&p, 1, 0);
+			if (ready < 0 && errno == EINTR) continue;
+			if (ready <= 0 || (p.revents & POLLOUT) == 0) return;
+			written = write(fd, data, piece);
+		}
+		if (written < 0) {
+			if (errno == EINTR) continue;
+			return;
+		}
+		data += written;
+		size -= static_cast<std::size_t>(written);
+	}
+}
+
+} // namespace
 
 void ofSetLogLevel(ofLogLevel level) { currentLevel = level; }
 
@@ -37,8 +86,8 @@ std::string ofFormatLogLine(ofLogLevel level, const std::string& module, const s
 
 void ofLogMessage(ofLogLevel level, const std::string& module, const std::string& message) {
 	if (level < currentLevel || level == OF_LOG_SILENT) return;
-	std::ostream& out = level < OF_LOG_ERROR ? std::cout : std::cerr;
-	out << ofFormatLogLine(level, module, message) << std::flush;
+	const std::string line = ofFormatLogLine(level, module, message);
+	writeWithoutWaiting(level < OF_LOG_ERROR ? STDOUT_FILENO : STDERR_FILENO, line.data(), line.size());
 }
 
 ofLog::ofLog(ofLogLevel level, std::string module) : level(level), module(std::move(module)) {}

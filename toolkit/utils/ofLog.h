@@ -24,7 +24,9 @@ const char* ofGetLogLevelName(ofLogLevel level);
 std::string ofFormatLogLine(ofLogLevel level, const std::string& module, const std::string& message);
 
 // Writes one line: below OF_LOG_ERROR to standard output, from it on to
-// standard error.
+// standard error, straight to descriptor 1 or 2 (not through std::cout or
+// std::cerr). It never waits: what the descriptor does not take at once (a
+// pipe that nobody reads, a full disk, a closed reader) is dropped.
 void ofLogMessage(ofLogLevel level, const std::string& module, const std::string& message);
 
 // Collects a message with << and logs it as one line when it goes out of scope:

@@ -1,8 +1,17 @@
 #include "window/ofAppGLFWWindow.h"
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
 
 #include "events/ofEvents.h"
 #include "utils/ofLog.h"
@@ -10,6 +19,80 @@
 namespace {
 
 const char* const moduleName = "ofAppGLFWWindow";
+
+const char* const lostConnectionMessage = "lost the connection to the X server";
+
+// Set once the X connection is gone; from then on nothing may call into it.
+bool connectionLost = false;
+
+// Xlib calls this when the connection to the X server breaks and ends the
+// process itself if it returns. The exit path must not touch the connection
+// again (the window's close skips GLFW); if something still does, Xlib comes
+// back here, and the process ends at once rather than run exit a second time.
+extern "C" int onLostConnection(Display*) {
+	if (connectionLost) _exit(1);
+	connectionLost = true;
+	ofLogError(moduleName) << lostConnectionMessage;
+	std::exit(1);
+}
+
+// While the window and its context are made, the GL driver can fault on a
+// reply that never came when the X server dies, before Xlib has noticed the
+// loss. A fault while the server has closed the connection is that loss, and
+// ends the program as Xlib's report would; any other fault is left to end it
+// as it always did. What the handler needs is prepared beforehand: it only
+// polls the socket, writes the prepared line and ends the process.
+class SetupFaultGuard {
+public:
+	explicit SetupFaultGuard(Display* display) {
+		if (!display) return;
+		const std::string line = ofFormatLogLine(OF_LOG_ERROR, moduleName, lostConnectionMessage);
+		lineLength = ofGetLogLevel() <= OF_LOG_ERROR ? std::min(line.size(), sizeof lineText) : 0;
+		std::memcpy(lineText, line.data(), lineLength);
+		connection = ConnectionNumber(display);
+		struct sigaction action {};
+		action.sa_handler = onFault;
+		sigemptyset(&action.sa_mask);
+		action.sa_flags = SA_RESETHAND;
+		sigaction(SIGSEGV, &action, &savedSegv);
+		sigaction(SIGBUS, &action, &savedBus);
+		active = true;
+	}
+	~SetupFaultGuard() {
+		if (!active) return;
+		sigaction(SIGSEGV, &savedSegv, nullptr);
+		sigaction(SIGBUS, &savedBus, nullptr);
+		connection = -1;
+	}
+	SetupFaultGuard(const SetupFaultGuard&) = delete;
+	SetupFaultGuard& operator=(const SetupFaultGuard&) = delete;
+
+private:
+	static bool closedByServer(int fd) {
+		pollfd p{fd, POLLIN | POLLRDHUP, 0};
+		if (poll(&p, 1, 0) <= 0) return false;
+		if (p.revents & (POLLHUP | POLLRDHUP | POLLERR)) return true;
+		char c;
+		return recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+	}
+
+	// SA_RESETHAND: for a fault of any other cause, returning runs the faulting
+	// instruction again under the default action.
+	static void onFault(int) {
+		if (connection >= 0 && closedByServer(connection)) {
+			ssize_t ignored = write(STDERR_FILENO, lineText, lineLength);
+			(void)ignored;
+			_exit(1);
+		}
+	}
+
+	static inline volatile sig_atomic_t connection = -1;
+	static inline char lineText[128];
+	static inline std::size_t lineLength = 0;
+	struct sigaction savedSegv {};
+	struct sigaction savedBus {};
+	bool active = false;
+};
 
 void errorCallback(int error, const char* description) {
 	ofLogError(moduleName) << error << ": " << description;
@@ -27,12 +110,16 @@ glm::ivec2 ofAppGLFWWindow::shrunkWindowSize(int width, int height, int scale) {
 ofAppGLFWWindow::~ofAppGLFWWindow() { close(); }
 
 bool ofAppGLFWWindow::setup(int width, int height, ofWindowMode mode) {
+	// Before GLFW opens the connection, so that its loss is never handled by
+	// Xlib's default, which exits from wherever it is.
+	XSetIOErrorHandler(onLostConnection);
 	glfwSetErrorCallback(errorCallback);
 	if (!glfwInit()) {
 		ofLogError(moduleName) << "couldn't init GLFW";
 		return false;
 	}
 	glfwReady = true;
+	SetupFaultGuard faultGuard(glfwGetX11Display());
 
 	glfwDefaultWindowHints();
 	glfwWindowHint(GLFW_RED_BITS, 8);
@@ -108,6 +195,11 @@ void ofAppGLFWWindow::pollEvents() {
 }
 
 void ofAppGLFWWindow::close() {
+	if (connectionLost) {
+		window = nullptr;
+		glfwReady = false;
+		return;
+	}
 	if (window) {
 		glfwDestroyWindow(window);
 		window = nullptr;

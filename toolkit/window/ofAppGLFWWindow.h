@@ -3,48 +3,41 @@
 #include <glm/vec2.hpp>
 
 #include "events/ofInputState.h"
+#include "window/ofAppBaseWindow.h"
 #include "window/ofGLFWInputTranslator.h"
 
 struct GLFWwindow;
 
-// Window modes of ofSetupOpenGL.
-enum ofWindowMode {
-	OF_WINDOW = 0,      // an ordinary window
-	OF_FULLSCREEN = 1,  // made as a window, then switched to full screen
-	OF_GAME_MODE = 2,   // a full-screen window on the first monitor
-};
-
 // The program's one GLFW window and its OpenGL context. Sizes and positions it
 // reports are in framebuffer pixels: screen units times the framebuffer scale.
 // GLFW is called from the main thread only.
-class ofAppGLFWWindow {
+class ofAppGLFWWindow : public ofAppBaseWindow {
 public:
 	ofAppGLFWWindow() = default;
-	ofAppGLFWWindow(const ofAppGLFWWindow&) = delete;
-	ofAppGLFWWindow& operator=(const ofAppGLFWWindow&) = delete;
-	~ofAppGLFWWindow();
+	~ofAppGLFWWindow() override;
 
 	// Opens the window (width x height screen units, empty title) and makes its
 	// context current. On a display with s framebuffer pixels per screen unit
 	// the window is shrunk at once so that its framebuffer is width x height
 	// pixels. Logs the failure and returns false when GLFW or the window cannot
 	// be set up.
-	bool setup(int width, int height, ofWindowMode mode);
+	bool setup(int width, int height, ofWindowMode mode) override;
+	bool hasGLContext() const override { return true; }
 
-	// Turns the window's input into the core events and the polled input state.
-	void setupInputCallbacks();
+	void setupInputCallbacks() override;
 
-	bool getWindowShouldClose() const;
-	void setWindowShouldClose();
-	void setVerticalSync(bool enabled);
-	void swapBuffers();
-	void pollEvents();
+	bool getWindowShouldClose() const override;
+	void setWindowShouldClose() override;
+	void setVerticalSync(bool enabled) override;
+	void swapBuffers() override;
+	void pollEvents() override;
 	// Destroys the window and shuts GLFW down; safe to call more than once.
-	void close();
+	// After the X connection is lost it only forgets them.
+	void close() override;
 
-	bool isOpen() const { return window != nullptr; }
-	int getWidth() const { return framebufferWidth; }
-	int getHeight() const { return framebufferHeight; }
+	bool isOpen() const override { return window != nullptr; }
+	int getWidth() const override { return framebufferWidth; }
+	int getHeight() const override { return framebufferHeight; }
 
 	// The window size, in screen units, that gives a framebuffer of
 	// width x height pixels on a display with `scale` pixels per unit.
