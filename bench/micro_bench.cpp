@@ -243,7 +243,7 @@ template <class Draw>
 void runTrailDraw(benchmark::State& state, Draw draw) {
 	std::unique_ptr<ofApp> app = makeRunningApp();
 	placeCamera(app->camera);
-	ofGetCurrentRenderer()->startRender(surfaceWidth, surfaceHeight);
+	ofGetGLRenderer().startRender(surfaceWidth, surfaceHeight);
 	app->camera.begin(surfaceViewport());
 	draw(app->trail);
 	glFinish();
@@ -278,7 +278,7 @@ BENCHMARK(BM_RawLineStripDraw)->UseRealTime();
 void BM_AppDraw(benchmark::State& state) {
 	std::unique_ptr<ofApp> app = makeRunningApp();
 	placeCamera(app->camera);
-	ofGLRenderer& renderer = *ofGetCurrentRenderer();
+	ofGLRenderer& renderer = ofGetGLRenderer();
 	auto frame = [&] {
 		renderer.startRender(surfaceWidth, surfaceHeight);
 		app->draw();

@@ -120,7 +120,6 @@ void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
 	if (!renderer) renderer = std::make_shared<ofGLRenderer>();
 	if (!window->setup(width, height, mode)) std::exit(1);
 
-	glewExperimental = GL_TRUE;
 	GLenum glewError = glewInit();
 	if (glewError != GLEW_OK) {
 		ofLogError("ofAppRunner") << "couldn't init GLEW: " << glewGetErrorString(glewError);
