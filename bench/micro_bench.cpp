@@ -262,7 +262,10 @@ void BM_PolylineDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_PolylineDraw)->UseRealTime();
 
-// The same points handed to OpenGL directly, for comparison.
+// The same points handed to OpenGL directly, for comparison. It goes behind
+// the renderer's record of the GL state: the array binding it sets is the one
+// the renderer's own strip draw leaves, and the vertex pointer is given again
+// by the next draw of a cube, which every later benchmark draws first.
 void BM_RawLineStripDraw(benchmark::State& state) {
 	runTrailDraw(state, [](const ofPolyline& trail) {
 		const std::vector<ofVec3f>& points = trail.getVertices();

@@ -51,7 +51,7 @@ if $smoke; then
 	frame_args=(--warmup 5 --frames 10)
 	micro_args=(--benchmark_min_time=0.01)
 else
-	runs=3
+	runs=5
 	start_runs=9
 	# The trail is full from frame 200 on.
 	frame_args=(--warmup 250 --frames 200)

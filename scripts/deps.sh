@@ -8,7 +8,7 @@ packages=(
 	libglfw3-dev libglew-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libpoco-dev libglm-dev
 )
 if [ "${1:-}" = "--test" ]; then
-	packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev libxext-dev libxtst-dev libpng-dev)
+	packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev libxext-dev libxtst-dev libpng-dev valgrind)
 fi
 
 missing=()

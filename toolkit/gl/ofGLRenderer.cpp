@@ -17,6 +17,7 @@ constexpr GLsizei cubeEdgeIndices = 24;
 void ofGLRenderer::setupGraphicDefaults() {
 	// Buffers of an earlier context are not this one's.
 	gl = GLState{};
+	modelViewPending = true;
 	cubeVertices = 0;
 	cubeIndices = 0;
 	setStyle(ofStyle());
@@ -88,9 +89,14 @@ void ofGLRenderer::loadProjectionMatrix(const glm::mat4& m) {
 
 void ofGLRenderer::loadModelViewMatrix(const glm::mat4& m) {
 	modelView = m;
-	if (gl.modelView == m) return;
-	gl.modelView = m;
-	loadGLMatrix(GL_MODELVIEW, m);
+	uploadModelView();
+}
+
+void ofGLRenderer::uploadModelView() {
+	modelViewPending = false;
+	if (gl.modelView == modelView) return;
+	gl.modelView = modelView;
+	loadGLMatrix(GL_MODELVIEW, modelView);
 }
 
 void ofGLRenderer::loadGLMatrix(unsigned int mode, const glm::mat4& m) {
@@ -111,10 +117,16 @@ void ofGLRenderer::popMatrix() {
 	assert(matrixDepth > 0 && "popMatrix without pushMatrix");
 	if (matrixDepth == 0) return;
 	--matrixDepth;
-	if (matrixDepth < static_cast<int>(matrixStack.size())) loadModelViewMatrix(matrixStack[matrixDepth]);
+	if (matrixDepth < static_cast<int>(matrixStack.size())) {
+		modelView = matrixStack[matrixDepth];
+		modelViewPending = true;
+	}
 }
 
-void ofGLRenderer::multMatrix(const glm::mat4& m) { loadModelViewMatrix(modelView * m); }
+void ofGLRenderer::multMatrix(const glm::mat4& m) {
+	modelView = modelView * m;
+	modelViewPending = true;
+}
 
 void ofGLRenderer::pushView() {
 	assert(viewDepth < static_cast<int>(viewStack.size()) && "view stack overflow");
@@ -133,8 +145,10 @@ void ofGLRenderer::popView() {
 	orientation = saved.orientation;
 	vFlip = saved.vFlip;
 	viewport(saved.viewport);
-	loadProjectionMatrix(saved.projection);
+	// Model-view first: a camera's begin loads the projection first, so the
+	// matrix mode is then already the one it needs.
 	loadModelViewMatrix(saved.modelView);
+	loadProjectionMatrix(saved.projection);
 }
 
 void ofGLRenderer::setStyle(const ofStyle& newStyle) {
@@ -207,6 +221,7 @@ void ofGLRenderer::drawLine(const glm::vec3& from, const glm::vec3& to) {
 	const glm::vec3 vertices[2] = {from, to};
 	bindArrayBuffer(0);
 	vertexArray(sizeof(glm::vec3), vertices);
+	if (modelViewPending) uploadModelView();
 	glDrawArrays(GL_LINES, 0, 2);
 }
 
@@ -220,6 +235,7 @@ void ofGLRenderer::drawLines(const glm::vec3* vertices, const ofColor* colours, 
 		gl.colourArray = colourSource;
 		glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(ofColor), colours);
 	}
+	if (modelViewPending) uploadModelView();
 	glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
 	enableColourArray(false);
 	// A draw from a colour array leaves OpenGL's current colour undefined.
@@ -270,6 +286,7 @@ void ofGLRenderer::drawBox(float size) {
 	bindArrayBuffer(cubeVertices);
 	vertexArray(0, nullptr);
 	bindElementBuffer(cubeIndices);
+	if (modelViewPending) uploadModelView();
 	if (style.bFill) {
 		glDrawElements(GL_TRIANGLES, cubeTriangleIndices, GL_UNSIGNED_SHORT, nullptr);
 	} else {
@@ -283,5 +300,6 @@ void ofGLRenderer::drawLineStrip(const ofVec3f* points, std::size_t count, bool 
 	if (count == 0) return;
 	bindArrayBuffer(0);
 	vertexArray(sizeof(ofVec3f), points);
+	if (modelViewPending) uploadModelView();
 	glDrawArrays(closed ? GL_LINE_LOOP : GL_LINE_STRIP, 0, static_cast<GLsizei>(count));
 }

@@ -19,7 +19,10 @@
 // It also remembers what it last set in OpenGL (matrix mode and matrices,
 // bound buffers, array pointers and client state, colour, line width,
 // viewport, clear colour, depth test) and skips a call that would set the
-// same again: nothing else changes that state in its context.
+// same again: nothing else changes that state in its context. A model-view
+// matrix reached by pushMatrix, multMatrix and popMatrix goes to OpenGL with
+// the next draw, so that the steps in between cost no call; one loaded or
+// restored with the view goes at once.
 class ofGLRenderer {
 public:
 	// For a newly made context, whose state is not yet known: white, line
@@ -121,6 +124,7 @@ private:
 
 	void buildCube();
 	void loadGLMatrix(unsigned int mode, const glm::mat4& m);
+	void uploadModelView();
 	void bindArrayBuffer(unsigned int buffer);
 	void bindElementBuffer(unsigned int buffer);
 	// Three floats per vertex, from the bound array buffer.
@@ -134,6 +138,7 @@ private:
 
 	glm::mat4 projection{1.0f};
 	glm::mat4 modelView{1.0f};
+	bool modelViewPending = false;  // modelView not yet given to OpenGL
 	std::array<glm::mat4, 32> matrixStack{};
 	int matrixDepth = 0;
 	std::array<View, 8> viewStack{};
