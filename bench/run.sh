@@ -142,6 +142,13 @@ frame_pass() {
 			BEGIN { printf "%-24s %12s %12s %8s %12s %8s\n", "figure", "toolkit", "baseline", "ratio", "+ blend", "ratio" }
 			$1 != $3 || $1 != $5 { print "mismatched figures: " $0 > "/dev/stderr"; exit 1 }
 			{ printf "%-24s %12s %12s %8s %12s %8s\n", $1, $2, $4, ratio($2, $4), $6, ratio($2, $6) }'
+	# The renderer sends no call that sets a state to what it already is.
+	local redundant
+	redundant="$(medians "$results/toolkit" | awk '$1 == "gl_redundant_per_frame" { print $2 }')"
+	if [ "$redundant" != "0" ]; then
+		echo "the toolkit made ${redundant:-an unknown number of} redundant GL calls per frame" >&2
+		exit 1
+	fi
 }
 
 frame_pass small 512x384 "$small_threads"

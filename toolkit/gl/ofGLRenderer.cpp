@@ -281,19 +281,20 @@ void ofGLRenderer::buildCube() {
 
 void ofGLRenderer::drawBox(float size) {
 	if (cubeVertices == 0) buildCube();
-	pushMatrix();
-	multMatrix(glm::scale(glm::mat4(1.0f), glm::vec3(size)));
+	const glm::mat4 placed = modelView;
+	modelView = placed * glm::scale(glm::mat4(1.0f), glm::vec3(size));
 	bindArrayBuffer(cubeVertices);
 	vertexArray(0, nullptr);
 	bindElementBuffer(cubeIndices);
-	if (modelViewPending) uploadModelView();
+	uploadModelView();
 	if (style.bFill) {
 		glDrawElements(GL_TRIANGLES, cubeTriangleIndices, GL_UNSIGNED_SHORT, nullptr);
 	} else {
 		glDrawElements(GL_LINES, cubeEdgeIndices, GL_UNSIGNED_SHORT,
 		               reinterpret_cast<const void*>(cubeTriangleIndices * sizeof(GLushort)));
 	}
-	popMatrix();
+	modelView = placed;
+	modelViewPending = true;
 }
 
 void ofGLRenderer::drawLineStrip(const ofVec3f* points, std::size_t count, bool closed) {
