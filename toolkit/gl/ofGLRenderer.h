@@ -20,9 +20,9 @@
 // bound buffers, array pointers and client state, colour, line width,
 // viewport, clear colour, depth test) and skips a call that would set the
 // same again: nothing else changes that state in its context. A model-view
-// matrix reached by pushMatrix, multMatrix and popMatrix goes to OpenGL with
-// the next draw, so that the steps in between cost no call; one loaded or
-// restored with the view goes at once.
+// matrix reached by multMatrix or popMatrix goes to OpenGL with the next
+// draw, so that the steps in between cost no call; one loaded, or restored
+// with the view, goes at once.
 class ofGLRenderer {
 public:
 	// For a newly made context, whose state is not yet known: white, line
@@ -127,7 +127,8 @@ private:
 	void uploadModelView();
 	void bindArrayBuffer(unsigned int buffer);
 	void bindElementBuffer(unsigned int buffer);
-	// Three floats per vertex, from the bound array buffer.
+	// Three floats per vertex: at offset `pointer` in the bound array buffer,
+	// or in memory when none is bound.
 	void vertexArray(int stride, const void* pointer);
 	void enableColourArray(bool enabled);
 	void applyColour(const ofColor& color);
