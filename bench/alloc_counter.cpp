@@ -10,6 +10,8 @@ namespace {
 // Constant-initialised, so they count from before the first constructor runs.
 std::atomic<uint64_t> newCount{0};
 std::atomic<uint64_t> mallocCount{0};
+// In the executable's own static TLS: reading and counting it allocates nothing.
+thread_local uint64_t threadMallocCount = 0;
 
 void* allocate(std::size_t size) {
 	newCount.fetch_add(1, std::memory_order_relaxed);
@@ -49,6 +51,7 @@ void* allocateNoThrow(Allocate allocateOrThrow) noexcept {
 
 uint64_t benchNewCount() { return newCount.load(std::memory_order_relaxed); }
 uint64_t benchMallocCount() { return mallocCount.load(std::memory_order_relaxed); }
+uint64_t benchThreadMallocCount() { return threadMallocCount; }
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
@@ -96,16 +99,19 @@ void __libc_free(void* p);
 
 void* malloc(std::size_t size) noexcept {
 	mallocCount.fetch_add(1, std::memory_order_relaxed);
+	++threadMallocCount;
 	return __libc_malloc(size);
 }
 
 void* calloc(std::size_t count, std::size_t size) noexcept {
 	mallocCount.fetch_add(1, std::memory_order_relaxed);
+	++threadMallocCount;
 	return __libc_calloc(count, size);
 }
 
 void* realloc(void* p, std::size_t size) noexcept {
 	mallocCount.fetch_add(1, std::memory_order_relaxed);
+	++threadMallocCount;
 	return __libc_realloc(p, size);
 }
 

@@ -13,3 +13,5 @@ uint64_t benchNewCount();
 // counted. Always 0 when mallocCounted() is false.
 uint64_t benchMallocCount();
 bool benchMallocCounted();
+// The same, made by the calling thread alone.
+uint64_t benchThreadMallocCount();

@@ -44,6 +44,34 @@ glm::quat turned(const glm::quat& q, float degrees, const glm::vec3& axis) {
 	return glm::normalize(q * glm::angleAxis(glm::radians(degrees), axis));
 }
 
+// One frame's clear and drawing, a function of its own so that an instruction
+// profile can tell it from the rest of the frame.
+__attribute__((noinline)) void drawScene(const glm::mat4& view, const glm::mat4 (&global)[5], GLuint cubeBuffer,
+                                         const std::vector<glm::vec3>& trail) {
+	static const GLfloat axes[] = {0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 20};
+	static const GLubyte axisColours[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+	for (const glm::mat4& m : global) {
+		glLoadMatrixf(glm::value_ptr(view * m));
+		glColor4ub(255, 255, 255, 255);
+		glBindBuffer(GL_ARRAY_BUFFER, cubeBuffer);
+		glVertexPointer(3, GL_FLOAT, 0, nullptr);
+		glDrawArrays(GL_TRIANGLES, 0, 36);
+		glBindBuffer(GL_ARRAY_BUFFER, 0);
+		glLineWidth(3.0f);
+		glVertexPointer(3, GL_FLOAT, 0, axes);
+		for (int axis = 0; axis < 3; ++axis) {
+			glColor3ubv(axisColours[axis]);
+			glDrawArrays(GL_LINES, 2 * axis, 2);
+		}
+		glLineWidth(1.0f);
+	}
+	glLoadMatrixf(glm::value_ptr(view));
+	glColor4ub(255, 255, 255, 255);
+	glVertexPointer(3, GL_FLOAT, sizeof(glm::vec3), trail.data());
+	glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(trail.size()));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -58,7 +86,8 @@ int main(int argc, char** argv) {
 			frameArguments.push_back(argv[i]);
 		}
 	}
-	FrameMeter meter(parseFrameOptions(static_cast<int>(frameArguments.size()), frameArguments.data()));
+	const FrameOptions options = parseFrameOptions(static_cast<int>(frameArguments.size()), frameArguments.data());
+	FrameMeter meter(options);
 
 	if (!glfwInit()) return fail("couldn't init GLFW");
 	glfwWindowHint(GLFW_RED_BITS, 8);
@@ -71,13 +100,13 @@ int main(int argc, char** argv) {
 	glfwWindowHint(GLFW_DOUBLEBUFFER, GLFW_TRUE);
 	glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
 	glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-	GLFWwindow* window = glfwCreateWindow(1024, 768, "", nullptr, nullptr);
+	GLFWwindow* window = glfwCreateWindow(options.width, options.height, "", nullptr, nullptr);
 	if (!window) {
 		glfwTerminate();
 		return fail("couldn't create window");
 	}
 	glfwMakeContextCurrent(window);
-	glewExperimental = GL_TRUE;
+	// A 2.1 context: GLEW finds every entry point without experimental loading.
 	if (glewInit() != GLEW_OK) {
 		glfwTerminate();
 		return fail("couldn't init GLEW");
@@ -101,8 +130,6 @@ int main(int argc, char** argv) {
 	glBindBuffer(GL_ARRAY_BUFFER, cubeBuffer);
 	glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cube.size() * sizeof(GLfloat)), cube.data(), GL_STATIC_DRAW);
 	glBindBuffer(GL_ARRAY_BUFFER, 0);
-	static const GLfloat axes[] = {0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 20};
-	static const GLubyte axisColours[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
 
 	// A 60 degree camera at the distance where a world unit covers a pixel.
 	const float distance = static_cast<float>(height) / (2.0f * std::tan(glm::radians(30.0f)));
@@ -139,26 +166,7 @@ int main(int argc, char** argv) {
 			if (trail.size() > trailCapacity) trail.erase(trail.begin());
 		}
 
-		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-		for (const glm::mat4& m : global) {
-			glLoadMatrixf(glm::value_ptr(view * m));
-			glColor4ub(255, 255, 255, 255);
-			glBindBuffer(GL_ARRAY_BUFFER, cubeBuffer);
-			glVertexPointer(3, GL_FLOAT, 0, nullptr);
-			glDrawArrays(GL_TRIANGLES, 0, 36);
-			glBindBuffer(GL_ARRAY_BUFFER, 0);
-			glLineWidth(3.0f);
-			glVertexPointer(3, GL_FLOAT, 0, axes);
-			for (int axis = 0; axis < 3; ++axis) {
-				glColor3ubv(axisColours[axis]);
-				glDrawArrays(GL_LINES, 2 * axis, 2);
-			}
-			glLineWidth(1.0f);
-		}
-		glLoadMatrixf(glm::value_ptr(view));
-		glColor4ub(255, 255, 255, 255);
-		glVertexPointer(3, GL_FLOAT, sizeof(glm::vec3), trail.data());
-		glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(trail.size()));
+		drawScene(view, global, cubeBuffer, trail);
 
 		glfwSwapBuffers(window);
 		glfwPollEvents();

@@ -28,10 +28,11 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-	FrameMeter meter(parseFrameOptions(argc, argv));
+	const FrameOptions options = parseFrameOptions(argc, argv);
+	FrameMeter meter(options);
 	LoopMeter loopMeter(meter);
 
-	ofSetupOpenGL(1024, 768, OF_WINDOW);
+	ofSetupOpenGL(options.width, options.height, OF_WINDOW);
 	ofAddListener(ofEvents().update, &loopMeter, &LoopMeter::update, meterPriority);
 	// Value-initialised, as the program's own main makes it.
 	ofRunApp(new ofApp());

@@ -5,7 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
 #include <sys/resource.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include "alloc_counter.h"
 
@@ -18,7 +26,7 @@ double clockSeconds(clockid_t clock) {
 }
 
 [[noreturn]] void usage(const char* program) {
-	std::fprintf(stderr, "usage: %s [--warmup FRAMES] [--frames FRAMES]\n", program);
+	std::fprintf(stderr, "usage: %s [--warmup FRAMES] [--frames FRAMES] [--size WIDTHxHEIGHT]\n", program);
 	std::exit(2);
 }
 
@@ -28,6 +36,22 @@ uint64_t parseCount(const char* program, const char* text) {
 	unsigned long long value = std::strtoull(text, &end, 10);
 	if (errno != 0 || end == text || *end != '\0' || value == 0) usage(program);
 	return value;
+}
+
+void parseSize(const char* program, const char* text, FrameOptions& options) {
+	int width = 0, height = 0;
+	char rest = 0;
+	if (std::sscanf(text, "%dx%d%c", &width, &height, &rest) != 2 || width <= 0 || height <= 0) usage(program);
+	options.width = width;
+	options.height = height;
+}
+
+using GLCallCounts = void (*)(uint64_t*, uint64_t*, uint64_t*);
+
+// The preloaded call counter's, or null.
+GLCallCounts glCallCounts() {
+	static const auto counts = reinterpret_cast<GLCallCounts>(dlsym(RTLD_DEFAULT, "nodesceneGLCallCounts"));
+	return counts;
 }
 
 } // namespace
@@ -40,6 +64,8 @@ FrameOptions parseFrameOptions(int argc, char** argv) {
 			options.warmupFrames = parseCount(argv[0], argv[++i]);
 		} else if (std::strcmp(argv[i], "--frames") == 0) {
 			options.measuredFrames = parseCount(argv[0], argv[++i]);
+		} else if (std::strcmp(argv[i], "--size") == 0) {
+			parseSize(argv[0], argv[++i], options);
 		} else {
 			usage(argv[0]);
 		}
@@ -55,10 +81,13 @@ FrameSample takeFrameSample() {
 	sample.mainCpuSeconds = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
 	sample.news = benchNewCount();
 	sample.mallocs = benchMallocCount();
+	sample.mainMallocs = benchThreadMallocCount();
+	if (GLCallCounts counts = glCallCounts()) counts(&sample.glCalls, &sample.glRedundant, &sample.glDraws);
 	return sample;
 }
 
 FrameMeter::FrameMeter(const FrameOptions& options) : options(options), start(takeFrameSample()) {
+	glCallCounts();  // looked up now, not while a frame is measured
 	if (const char* launch = std::getenv("NODESCENE_BENCH_LAUNCH_NS")) {
 		char* end = nullptr;
 		unsigned long long ns = std::strtoull(launch, &end, 10);
@@ -69,8 +98,12 @@ FrameMeter::FrameMeter(const FrameOptions& options) : options(options), start(ta
 bool FrameMeter::atFrameStart(uint64_t framesSwapped) {
 	if (finished) return false;
 	if (framesSwapped == 1) firstFrame = takeFrameSample();
-	if (framesSwapped == options.warmupFrames) measureBegin = takeFrameSample();
+	if (framesSwapped == options.warmupFrames) {
+		measureBegin = takeFrameSample();
+		CALLGRIND_START_INSTRUMENTATION;
+	}
 	if (framesSwapped == options.warmupFrames + options.measuredFrames) {
+		CALLGRIND_STOP_INSTRUMENTATION;
 		measureEnd = takeFrameSample();
 		finished = true;
 		return false;
@@ -89,13 +122,21 @@ bool FrameMeter::print() const {
 	rusage usage{};
 	getrusage(RUSAGE_SELF, &usage);
 
+	auto perFrame = [frames](uint64_t begin, uint64_t end) { return static_cast<double>(end - begin) / frames; };
 	std::printf("fps=%.1f", frames / wall);
+	std::printf(" ms_per_frame=%.4f", wall * 1e3 / frames);
 	std::printf(" cpu_ms_per_frame=%.4f", (measureEnd.cpuSeconds - measureBegin.cpuSeconds) * 1e3 / frames);
 	std::printf(" main_cpu_ms_per_frame=%.4f",
 	            (measureEnd.mainCpuSeconds - measureBegin.mainCpuSeconds) * 1e3 / frames);
-	std::printf(" new_per_frame=%.3f", static_cast<double>(measureEnd.news - measureBegin.news) / frames);
+	std::printf(" new_per_frame=%.3f", perFrame(measureBegin.news, measureEnd.news));
 	if (benchMallocCounted()) {
-		std::printf(" malloc_per_frame=%.3f", static_cast<double>(measureEnd.mallocs - measureBegin.mallocs) / frames);
+		std::printf(" malloc_per_frame=%.3f", perFrame(measureBegin.mallocs, measureEnd.mallocs));
+		std::printf(" main_malloc_per_frame=%.3f", perFrame(measureBegin.mainMallocs, measureEnd.mainMallocs));
+	}
+	if (glCallCounts()) {
+		std::printf(" gl_calls_per_frame=%.2f", perFrame(measureBegin.glCalls, measureEnd.glCalls));
+		std::printf(" gl_redundant_per_frame=%.2f", perFrame(measureBegin.glRedundant, measureEnd.glRedundant));
+		std::printf(" gl_draws_per_frame=%.2f", perFrame(measureBegin.glDraws, measureEnd.glDraws));
 	}
 	std::printf(" peak_rss_mb=%.2f", static_cast<double>(usage.ru_maxrss) / 1024.0);  // ru_maxrss is in KiB
 	std::printf(" start_ms=%.2f", (firstFrame.wallSeconds - start.wallSeconds) * 1e3);

@@ -7,10 +7,12 @@
 struct FrameOptions {
 	uint64_t warmupFrames = 300;
 	uint64_t measuredFrames = 1500;
+	int width = 1024;  // window size in screen units, as the program opens it
+	int height = 768;
 };
 
-// --warmup N and --frames N; prints the usage and exits with status 2 on
-// anything else.
+// --warmup N, --frames N and --size WIDTHxHEIGHT; prints the usage and exits
+// with status 2 on anything else.
 FrameOptions parseFrameOptions(int argc, char** argv);
 
 // The clocks and allocation counters at one moment.
@@ -21,16 +23,25 @@ struct FrameSample {
 	double mainCpuSeconds = 0.0;  // the calling thread only
 	uint64_t news = 0;
 	uint64_t mallocs = 0;
+	uint64_t mainMallocs = 0;  // the calling thread's: the main thread's, as the meter is used
+	// OpenGL calls, those of them that set a state to what it was, and draws;
+	// counted only when the call counter is preloaded (gl_call_counter.cpp).
+	uint64_t glCalls = 0;
+	uint64_t glRedundant = 0;
+	uint64_t glDraws = 0;
 };
 
 FrameSample takeFrameSample();
 
 // Samples one run and prints its figures as one line of key=value pairs:
-// fps, cpu_ms_per_frame, main_cpu_ms_per_frame, new_per_frame,
-// malloc_per_frame, peak_rss_mb, start_ms (main's first line to the end of
-// the first swapped frame) and, when the launcher put its time of day in
-// nanoseconds into NODESCENE_BENCH_LAUNCH_NS, launch_ms (from then to the
+// fps, ms_per_frame (wall), cpu_ms_per_frame, main_cpu_ms_per_frame,
+// new_per_frame, malloc_per_frame, main_malloc_per_frame, with the call
+// counter preloaded gl_calls_per_frame, gl_redundant_per_frame and
+// gl_draws_per_frame, then peak_rss_mb, start_ms (main's first line to the
+// end of the first swapped frame) and, when the launcher put its time of day
+// in nanoseconds into NODESCENE_BENCH_LAUNCH_NS, launch_ms (from then to the
 // same moment, so it includes loading the program and its libraries).
+// Under callgrind (--instr-atstart=no) it instruments the measured frames alone.
 class FrameMeter {
 public:
 	// Construct on main's first line: that is the start.

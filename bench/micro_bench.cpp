@@ -270,7 +270,7 @@ template <class Draw>
 void runTrailDraw(benchmark::State& state, Draw draw) {
 	std::unique_ptr<ofApp> app = makeRunningApp();
 	placeCamera(app->camera);
-	ofGetCurrentRenderer()->startRender(surfaceWidth, surfaceHeight);
+	ofGetGLRenderer().startRender(surfaceWidth, surfaceHeight);
 	app->camera.begin(surfaceViewport());
 	draw(app->trail);
 	glFinish();
@@ -289,7 +289,10 @@ void BM_PolylineDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_PolylineDraw)->UseRealTime();
 
-// The same points handed to OpenGL directly, for comparison.
+// The same points handed to OpenGL directly, for comparison. It goes behind
+// the renderer's record of the GL state: the array binding it sets is the one
+// the renderer's own strip draw leaves, and the vertex pointer is given again
+// by the next draw of a cube, which every later benchmark draws first.
 void BM_RawLineStripDraw(benchmark::State& state) {
 	runTrailDraw(state, [](const ofPolyline& trail) {
 		const std::vector<ofVec3f>& points = trail.getVertices();
@@ -305,7 +308,7 @@ BENCHMARK(BM_RawLineStripDraw)->UseRealTime();
 void BM_AppDraw(benchmark::State& state) {
 	std::unique_ptr<ofApp> app = makeRunningApp();
 	placeCamera(app->camera);
-	ofGLRenderer& renderer = *ofGetCurrentRenderer();
+	ofGLRenderer& renderer = ofGetGLRenderer();
 	auto frame = [&] {
 		renderer.startRender(surfaceWidth, surfaceHeight);
 		app->draw();

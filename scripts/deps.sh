@@ -9,7 +9,7 @@ packages=(
 	libx11-dev libxrandr-dev
 )
 if [ "${1:-}" = "--test" ]; then
-	packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxext-dev libxtst-dev libpng-dev)
+	packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxext-dev libxtst-dev libpng-dev valgrind)
 fi
 
 missing=()

@@ -210,7 +210,7 @@ void GLTest::SetUp() {
 
 void GLTest::TearDown() { ofGetInputState().clear(); }
 
-ofGLRenderer& GLTest::renderer() { return *ofGetCurrentRenderer(); }
+ofGLRenderer& GLTest::renderer() { return ofGetGLRenderer(); }
 
 void GLTest::startFrame() { renderer().startRender(ofGetWidth(), ofGetHeight()); }
 

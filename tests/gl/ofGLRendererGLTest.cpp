@@ -245,6 +245,35 @@ TEST_F(ofGLRendererGL, PopStyleRestoresWhatPushStyleSaved) {
 	EXPECT_TRUE(pixelIs(frame, int(centre.x), int(centre.y), testBackground, exact));
 }
 
+// The axes come from one draw with a colour per vertex. OpenGL leaves its
+// current colour undefined after such a draw (Mesa keeps it; others need
+// not), and the colour array must not stay on for later draws: afterwards the
+// colour is the style's again, in the record and in OpenGL, and a box drawn
+// next has the style's colour, not the last axis's.
+TEST_F(ofGLRendererGL, AfterTheAxesTheCurrentColourIsTheStylesAgain) {
+	ofStyle style;
+	style.color = ofColor(10, 200, 30, 255);
+	style.lineWidth = 2;
+	startFrame();
+	applyStyle(style);
+	const glm::vec2 centre = screenCentre();
+	ofPushMatrix();
+	moveTo(centre.x, centre.y, 0);
+	ofDrawAxis(200);
+	expectStyle(style);
+	moveTo(-300, 0, 0);
+	ofDrawBox(100);
+	ofPopMatrix();
+
+	const Frame frame = Frame::readBackBuffer();
+	SaveFrameOnFailure save(frame, "after_axes");
+	EXPECT_TRUE(pixelIs(frame, int(centre.x) - 300, int(centre.y), style.color, exact));
+	// The x axis in red, 3 pixels wide; y (down the screen here) in green.
+	EXPECT_TRUE(pixelIs(frame, int(centre.x) + 100, int(centre.y), red, wideLineTolerance));
+	EXPECT_NEAR(columnRunLength(frame, int(centre.x) + 100, int(centre.y), red, thinLineTolerance), 3, 1);
+	EXPECT_TRUE(pixelIs(frame, int(centre.x), int(centre.y) + 100, ofColor(0, 255, 0, 255), wideLineTolerance));
+}
+
 void expectGLViewport(const ofRectangle& r) {
 	GLint v[4];
 	glGetIntegerv(GL_VIEWPORT, v);

@@ -5,7 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 void ofCamera::begin(ofRectangle viewport) {
-	ofGLRenderer& renderer = *ofGetCurrentRenderer();
+	ofGLRenderer& renderer = ofGetGLRenderer();
 	if (!isActive) renderer.pushView();
 	isActive = true;
 	calcClipPlanes(viewport);
@@ -17,7 +17,7 @@ void ofCamera::begin(ofRectangle viewport) {
 
 void ofCamera::end() {
 	if (!isActive) return;
-	ofGetCurrentRenderer()->popView();
+	ofGetGLRenderer().popView();
 	isActive = false;
 }
 

@@ -91,7 +91,7 @@ void removeAppListeners(ofBaseApp* app) {
 
 void runLoop() {
 	// None for a window without an OpenGL context.
-	ofGLRenderer* renderer = window->hasGLContext() ? ofGetCurrentRenderer().get() : nullptr;
+	ofGLRenderer* renderer = window->hasGLContext() ? &ofGetGLRenderer() : nullptr;
 	while (!window->getWindowShouldClose()) {
 		if (pendingSignal) exitOnSignal();
 		ofNotifyUpdate();
@@ -123,7 +123,6 @@ void ofSetupOpenGL(const ofPtr<ofAppBaseWindow>& newWindow, int width, int heigh
 	if (!renderer) renderer = std::make_shared<ofGLRenderer>();
 	if (!window->setup(width, height, mode)) std::exit(1);
 
-	glewExperimental = GL_TRUE;
 	GLenum glewError = glewInit();
 	if (glewError != GLEW_OK) {
 		ofLogError("ofAppRunner") << "couldn't init GLEW: " << glewGetErrorString(glewError);

@@ -9,22 +9,22 @@
 
 namespace {
 
-constexpr int cubeTriangleVertices = 36;
-constexpr int cubeEdgeVertices = 24;
-
-void loadGLMatrix(GLenum mode, const glm::mat4& m) {
-	glMatrixMode(mode);
-	glLoadMatrixf(glm::value_ptr(m));
-	glMatrixMode(GL_MODELVIEW);
-}
+constexpr GLsizei cubeTriangleIndices = 36;
+constexpr GLsizei cubeEdgeIndices = 24;
 
 } // namespace
 
 void ofGLRenderer::setupGraphicDefaults() {
+	// Buffers of an earlier context are not this one's.
+	gl = GLState{};
+	modelViewPending = true;
+	cubeVertices = 0;
+	cubeIndices = 0;
 	setStyle(ofStyle());
 	glEnable(GL_BLEND);
 	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 	glEnableClientState(GL_VERTEX_ARRAY);
+	enableColourArray(false);
 }
 
 void ofGLRenderer::setSurfaceSize(int width, int height) {
@@ -42,9 +42,11 @@ void ofGLRenderer::startRender(int width, int height) {
 void ofGLRenderer::viewport(const ofRectangle& rect) {
 	currentViewport = rect;
 	// OpenGL counts rows from the bottom of the surface.
-	GLint bottom = static_cast<GLint>(surfaceHeight - (rect.y + rect.height));
-	glViewport(static_cast<GLint>(rect.x), bottom, static_cast<GLsizei>(rect.width),
-	           static_cast<GLsizei>(rect.height));
+	const std::array<int, 4> v{static_cast<GLint>(rect.x), static_cast<GLint>(surfaceHeight - (rect.y + rect.height)),
+	                           static_cast<GLsizei>(rect.width), static_cast<GLsizei>(rect.height)};
+	if (gl.viewport == v) return;
+	gl.viewport = v;
+	glViewport(v[0], v[1], v[2], v[3]);
 }
 
 void ofGLRenderer::setupScreenPerspective(float width, float height) {
@@ -61,11 +63,16 @@ void ofGLRenderer::setupScreenPerspective(float width, float height) {
 }
 
 void ofGLRenderer::clear(const ofColor& color) {
-	glClearColor(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
+	if (gl.clearColour != color) {
+		gl.clearColour = color;
+		glClearColor(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
+	}
 	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void ofGLRenderer::setDepthTest(bool enabled) {
+	if (gl.depthTest == enabled) return;
+	gl.depthTest = enabled;
 	if (enabled) {
 		glEnable(GL_DEPTH_TEST);
 	} else {
@@ -75,12 +82,29 @@ void ofGLRenderer::setDepthTest(bool enabled) {
 
 void ofGLRenderer::loadProjectionMatrix(const glm::mat4& m) {
 	projection = m;
-	loadGLMatrix(GL_PROJECTION, projection);
+	if (gl.projection == m) return;
+	gl.projection = m;
+	loadGLMatrix(GL_PROJECTION, m);
 }
 
 void ofGLRenderer::loadModelViewMatrix(const glm::mat4& m) {
 	modelView = m;
+	uploadModelView();
+}
+
+void ofGLRenderer::uploadModelView() {
+	modelViewPending = false;
+	if (gl.modelView == modelView) return;
+	gl.modelView = modelView;
 	loadGLMatrix(GL_MODELVIEW, modelView);
+}
+
+void ofGLRenderer::loadGLMatrix(unsigned int mode, const glm::mat4& m) {
+	if (gl.matrixMode != mode) {
+		gl.matrixMode = mode;
+		glMatrixMode(mode);
+	}
+	glLoadMatrixf(glm::value_ptr(m));
 }
 
 void ofGLRenderer::pushMatrix() {
@@ -93,10 +117,16 @@ void ofGLRenderer::popMatrix() {
 	assert(matrixDepth > 0 && "popMatrix without pushMatrix");
 	if (matrixDepth == 0) return;
 	--matrixDepth;
-	if (matrixDepth < static_cast<int>(matrixStack.size())) loadModelViewMatrix(matrixStack[matrixDepth]);
+	if (matrixDepth < static_cast<int>(matrixStack.size())) {
+		modelView = matrixStack[matrixDepth];
+		modelViewPending = true;
+	}
 }
 
-void ofGLRenderer::multMatrix(const glm::mat4& m) { loadModelViewMatrix(modelView * m); }
+void ofGLRenderer::multMatrix(const glm::mat4& m) {
+	modelView = modelView * m;
+	modelViewPending = true;
+}
 
 void ofGLRenderer::pushView() {
 	assert(viewDepth < static_cast<int>(viewStack.size()) && "view stack overflow");
@@ -115,8 +145,10 @@ void ofGLRenderer::popView() {
 	orientation = saved.orientation;
 	vFlip = saved.vFlip;
 	viewport(saved.viewport);
-	loadProjectionMatrix(saved.projection);
+	// Model-view first: a camera's begin loads the projection first, so the
+	// matrix mode is then already the one it needs.
 	loadModelViewMatrix(saved.modelView);
+	loadProjectionMatrix(saved.projection);
 }
 
 void ofGLRenderer::setStyle(const ofStyle& newStyle) {
@@ -140,75 +172,135 @@ void ofGLRenderer::popStyle() {
 
 void ofGLRenderer::setColor(const ofColor& color) {
 	style.color = color;
+	applyColour(color);
+}
+
+void ofGLRenderer::applyColour(const ofColor& color) {
+	if (gl.colour == color) return;
+	gl.colour = color;
 	glColor4ub(color.r, color.g, color.b, color.a);
 }
 
 void ofGLRenderer::setLineWidth(float width) {
 	style.lineWidth = width;
+	if (gl.lineWidth == width) return;
+	gl.lineWidth = width;
 	glLineWidth(width);
 }
 
+void ofGLRenderer::bindArrayBuffer(unsigned int buffer) {
+	if (gl.arrayBuffer == buffer) return;
+	gl.arrayBuffer = buffer;
+	glBindBuffer(GL_ARRAY_BUFFER, buffer);
+}
+
+void ofGLRenderer::bindElementBuffer(unsigned int buffer) {
+	if (gl.elementBuffer == buffer) return;
+	gl.elementBuffer = buffer;
+	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+}
+
+void ofGLRenderer::vertexArray(int stride, const void* pointer) {
+	const ArraySource source{gl.arrayBuffer.value_or(0), stride, pointer};
+	if (gl.vertexArray == source) return;
+	gl.vertexArray = source;
+	glVertexPointer(3, GL_FLOAT, stride, pointer);
+}
+
+void ofGLRenderer::enableColourArray(bool enabled) {
+	if (gl.colourArrayEnabled == enabled) return;
+	gl.colourArrayEnabled = enabled;
+	if (enabled) {
+		glEnableClientState(GL_COLOR_ARRAY);
+	} else {
+		glDisableClientState(GL_COLOR_ARRAY);
+	}
+}
+
 void ofGLRenderer::drawLine(const glm::vec3& from, const glm::vec3& to) {
-	const GLfloat vertices[6] = {from.x, from.y, from.z, to.x, to.y, to.z};
-	glBindBuffer(GL_ARRAY_BUFFER, 0);
-	glVertexPointer(3, GL_FLOAT, 0, vertices);
+	const glm::vec3 vertices[2] = {from, to};
+	bindArrayBuffer(0);
+	vertexArray(sizeof(glm::vec3), vertices);
+	if (modelViewPending) uploadModelView();
 	glDrawArrays(GL_LINES, 0, 2);
 }
 
+void ofGLRenderer::drawLines(const glm::vec3* vertices, const ofColor* colours, std::size_t count) {
+	if (count < 2) return;
+	bindArrayBuffer(0);
+	vertexArray(sizeof(glm::vec3), vertices);
+	enableColourArray(true);
+	const ArraySource colourSource{0, sizeof(ofColor), colours};
+	if (!(gl.colourArray == colourSource)) {
+		gl.colourArray = colourSource;
+		glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(ofColor), colours);
+	}
+	if (modelViewPending) uploadModelView();
+	glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
+	enableColourArray(false);
+	// A draw from a colour array leaves OpenGL's current colour undefined.
+	gl.colour.reset();
+	applyColour(style.color);
+}
+
 void ofGLRenderer::buildCube() {
-	// Corners of the unit cube centred on the origin; bit 0 is x, bit 1 y, bit 2 z.
-	auto corner = [](int i, GLfloat* out) {
-		out[0] = (i & 1) ? 0.5f : -0.5f;
-		out[1] = (i & 2) ? 0.5f : -0.5f;
-		out[2] = (i & 4) ? 0.5f : -0.5f;
-	};
+	// Corner i of the unit cube centred on the origin: bit 0 is x, bit 1 y, bit 2 z.
+	GLfloat corners[8 * 3];
+	for (int i = 0; i < 8; ++i) {
+		corners[3 * i + 0] = (i & 1) ? 0.5f : -0.5f;
+		corners[3 * i + 1] = (i & 2) ? 0.5f : -0.5f;
+		corners[3 * i + 2] = (i & 4) ? 0.5f : -0.5f;
+	}
 	// Each face as a quad of corners, counter-clockwise seen from outside.
 	static const int faces[6][4] = {
 	    {1, 3, 7, 5}, {0, 4, 6, 2},  // +x, -x
 	    {2, 6, 7, 3}, {0, 1, 5, 4},  // +y, -y
 	    {4, 5, 7, 6}, {0, 2, 3, 1},  // +z, -z
 	};
-	static const int edges[12][2] = {
-	    {0, 1}, {2, 3}, {4, 5}, {6, 7},  // along x
-	    {0, 2}, {1, 3}, {4, 6}, {5, 7},  // along y
-	    {0, 4}, {1, 5}, {2, 6}, {3, 7},  // along z
+	static const GLushort edges[cubeEdgeIndices] = {
+	    0, 1, 2, 3, 4, 5, 6, 7,  // along x
+	    0, 2, 1, 3, 4, 6, 5, 7,  // along y
+	    0, 4, 1, 5, 2, 6, 3, 7,  // along z
 	};
-	GLfloat vertices[(cubeTriangleVertices + cubeEdgeVertices) * 3];
-	GLfloat* out = vertices;
+	GLushort indices[cubeTriangleIndices + cubeEdgeIndices];
+	GLushort* out = indices;
 	for (const auto& face : faces) {
-		for (int i : {0, 1, 2, 0, 2, 3}) {
-			corner(face[i], out);
-			out += 3;
-		}
+		for (int i : {0, 1, 2, 0, 2, 3}) *out++ = static_cast<GLushort>(face[i]);
 	}
-	for (const auto& edge : edges) {
-		corner(edge[0], out);
-		corner(edge[1], out + 3);
-		out += 6;
-	}
-	glGenBuffers(1, &cubeBuffer);
-	glBindBuffer(GL_ARRAY_BUFFER, cubeBuffer);
-	glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
+	for (GLushort end : edges) *out++ = end;
+
+	GLuint buffers[2];
+	glGenBuffers(2, buffers);
+	cubeVertices = buffers[0];
+	cubeIndices = buffers[1];
+	bindArrayBuffer(cubeVertices);
+	glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+	bindElementBuffer(cubeIndices);
+	glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
 }
 
 void ofGLRenderer::drawBox(float size) {
-	if (cubeBuffer == 0) buildCube();
-	pushMatrix();
-	multMatrix(glm::scale(glm::mat4(1.0f), glm::vec3(size)));
-	glBindBuffer(GL_ARRAY_BUFFER, cubeBuffer);
-	glVertexPointer(3, GL_FLOAT, 0, nullptr);
+	if (cubeVertices == 0) buildCube();
+	const glm::mat4 placed = modelView;
+	modelView = placed * glm::scale(glm::mat4(1.0f), glm::vec3(size));
+	bindArrayBuffer(cubeVertices);
+	vertexArray(0, nullptr);
+	bindElementBuffer(cubeIndices);
+	uploadModelView();
 	if (style.bFill) {
-		glDrawArrays(GL_TRIANGLES, 0, cubeTriangleVertices);
+		glDrawElements(GL_TRIANGLES, cubeTriangleIndices, GL_UNSIGNED_SHORT, nullptr);
 	} else {
-		glDrawArrays(GL_LINES, cubeTriangleVertices, cubeEdgeVertices);
+		glDrawElements(GL_LINES, cubeEdgeIndices, GL_UNSIGNED_SHORT,
+		               reinterpret_cast<const void*>(cubeTriangleIndices * sizeof(GLushort)));
 	}
-	glBindBuffer(GL_ARRAY_BUFFER, 0);
-	popMatrix();
+	modelView = placed;
+	modelViewPending = true;
 }
 
 void ofGLRenderer::drawLineStrip(const ofVec3f* points, std::size_t count, bool closed) {
 	if (count == 0) return;
-	glBindBuffer(GL_ARRAY_BUFFER, 0);
-	glVertexPointer(3, GL_FLOAT, sizeof(ofVec3f), points);
+	bindArrayBuffer(0);
+	vertexArray(sizeof(ofVec3f), points);
+	if (modelViewPending) uploadModelView();
 	glDrawArrays(closed ? GL_LINE_LOOP : GL_LINE_STRIP, 0, static_cast<GLsizei>(count));
 }

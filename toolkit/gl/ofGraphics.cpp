@@ -4,11 +4,7 @@
 
 namespace {
 
-ofGLRenderer& renderer() {
-	auto& current = ofGetCurrentRenderer();
-	assert(current && "no renderer: call ofSetupOpenGL first");
-	return *current;
-}
+ofGLRenderer& renderer() { return ofGetGLRenderer(); }
 
 } // namespace
 
@@ -17,6 +13,12 @@ std::shared_ptr<ofGLRenderer>& ofGetCurrentRenderer() {
 	// runner's window and application pointers.
 	static std::shared_ptr<ofGLRenderer> current;
 	return current;
+}
+
+ofGLRenderer& ofGetGLRenderer() {
+	auto& current = ofGetCurrentRenderer();
+	assert(current && "no renderer: call ofSetupOpenGL first");
+	return *current;
 }
 
 void ofBackground(int r, int g, int b, int a) {
@@ -59,15 +61,15 @@ void ofDrawLine(const glm::vec3& from, const glm::vec3& to) { renderer().drawLin
 void ofDrawBox(float size) { renderer().drawBox(size); }
 
 void ofDrawAxis(float size) {
-	ofGLRenderer& r = renderer();
-	r.pushStyle();
-	r.setLineWidth(3);
+	static constexpr ofColor colours[6] = {
+	    {255, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 255},
+	};
 	const glm::vec3 origin(0.0f);
-	r.setColor(ofColor(255, 0, 0));
-	r.drawLine(origin, glm::vec3(size, 0.0f, 0.0f));
-	r.setColor(ofColor(0, 255, 0));
-	r.drawLine(origin, glm::vec3(0.0f, size, 0.0f));
-	r.setColor(ofColor(0, 0, 255));
-	r.drawLine(origin, glm::vec3(0.0f, 0.0f, size));
-	r.popStyle();
+	const glm::vec3 vertices[6] = {
+	    origin, glm::vec3(size, 0.0f, 0.0f), origin, glm::vec3(0.0f, size, 0.0f), origin, glm::vec3(0.0f, 0.0f, size),
+	};
+	ofScopedStyle saved;
+	ofGLRenderer& r = renderer();
+	r.setLineWidth(3);
+	r.drawLines(vertices, colours, 6);
 }

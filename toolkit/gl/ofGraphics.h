@@ -12,6 +12,9 @@
 // The renderer that the drawing functions below go through; ofSetupOpenGL
 // installs one when there is none.
 std::shared_ptr<ofGLRenderer>& ofGetCurrentRenderer();
+// The same renderer, which must exist: drawing before ofSetupOpenGL is a
+// programmer error.
+ofGLRenderer& ofGetGLRenderer();
 
 // Records the background colour of every frame's automatic clear and clears
 // colour and depth to it at once. Channels 0 to 255.
@@ -26,6 +29,15 @@ void ofNoFill();
 ofStyle ofGetStyle();
 void ofPushStyle();
 void ofPopStyle();
+
+// Saves the style and restores it when it goes out of scope.
+class ofScopedStyle {
+public:
+	ofScopedStyle() { ofPushStyle(); }
+	~ofScopedStyle() { ofPopStyle(); }
+	ofScopedStyle(const ofScopedStyle&) = delete;
+	ofScopedStyle& operator=(const ofScopedStyle&) = delete;
+};
 
 void ofPushMatrix();
 void ofPopMatrix();
@@ -52,5 +64,5 @@ void ofDrawLine(const glm::vec3& from, const glm::vec3& to);
 // A cube of edge `size` centred on the origin, in the current colour.
 void ofDrawBox(float size);
 // Segments of length `size` from the origin along x (red), y (green) and z
-// (blue), at line width 3; the style is restored afterwards.
+// (blue), at line width 3, in one draw; the style is restored afterwards.
 void ofDrawAxis(float size);

@@ -23,4 +23,4 @@ bool ofPolyline::hasChanged() {
 	return changed;
 }
 
-void ofPolyline::draw() const { ofGetCurrentRenderer()->drawLineStrip(points.data(), points.size(), bClosed); }
+void ofPolyline::draw() const { ofGetGLRenderer().drawLineStrip(points.data(), points.size(), bClosed); }
