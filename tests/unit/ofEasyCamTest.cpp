@@ -921,6 +921,43 @@ INSTANTIATE_TEST_SUITE_P(ofEasyCamControl, Runaway,
                                            RunawayCase{"pan", OF_MOUSE_BUTTON_MIDDLE, {40, 40}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A refused step while the button stays down over a window with a size: the
+// drag ends and does not start again until the button is released, so frames
+// 16 ms apart never make two drag starts within 200 ms, which would reset the
+// view. After the release a drag starts as usual.
+TEST_F(ofEasyCamControl, ARefusedStepWithTheButtonHeldNeitherRestartsNorResets) {
+	settle();
+	camera.setPosition(0.0f, 0.0f, 3.3e38f);
+	moveTo(512, 384);
+	press(right);
+	frame();
+	ASSERT_TRUE(camera.isDragging());
+	int endedAt = -1;
+	for (int i = 0; i < 30; ++i) {
+		advanceMillis(16);
+		moveBy(0, 4);  // down, backwards; the pointer stays well inside
+		frame();
+		ASSERT_TRUE(isFinite(camera)) << "frame " << i;
+		EXPECT_GT(camera.getDistance(), 3e38f) << "frame " << i;
+		if (endedAt < 0 && !camera.isDragging()) endedAt = i;
+		if (endedAt >= 0) {
+			EXPECT_FALSE(camera.isDragging()) << "frame " << i;
+		}
+	}
+	ASSERT_GE(endedAt, 0) << "the drag never ended";
+	release(right);
+	frame();
+	advanceMillis(1000);
+	const float far = camera.getDistance();
+	press(right);
+	frame();
+	EXPECT_TRUE(camera.isDragging());
+	moveBy(0, -40);  // up: forwards, towards the target
+	frame();
+	EXPECT_TRUE(isFinite(camera));
+	EXPECT_LT(camera.getDistance(), far);
+}
+
 // Released while the distance is still finite but so large that coasting on
 // the last step would overflow: the coasting step that would is not taken and
 // the camera is idle, long before the hundreds of frames that 0.9 a frame

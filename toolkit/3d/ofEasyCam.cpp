@@ -76,8 +76,14 @@ void ofEasyCam::update(const ofInputState& input, uint64_t elapsedMillis) {
 	                       input.isMousePressed(OF_MOUSE_BUTTON_MIDDLE) ||
 	                       input.isMousePressed(OF_MOUSE_BUTTON_RIGHT);
 
+	// A drag ended by a refused step starts again only after a release: held
+	// on, it would start anew each frame, and two starts within doubleclickTime
+	// would reset the view.
+	if (!anyButton) waitingForRelease = false;
 	const bool dragging = dragMode != DragMode::none && !coasting;
-	if (!dragging && anyButton && strictlyInside(viewport, mouse)) startDrag(input, mouse, elapsedMillis);
+	if (!dragging && !waitingForRelease && anyButton && strictlyInside(viewport, mouse)) {
+		startDrag(input, mouse, elapsedMillis);
+	}
 
 	if (dragMode == DragMode::none) return;
 	if (!coasting && anyButton) {
@@ -98,6 +104,11 @@ void ofEasyCam::stop() {
 	dragMode = DragMode::none;
 	coasting = false;
 	step = glm::vec3(0.0f);
+}
+
+void ofEasyCam::refuseStep() {
+	stop();
+	waitingForRelease = true;
 }
 
 void ofEasyCam::updateAutoDistance() {
@@ -171,7 +182,7 @@ bool ofEasyCam::applyStep() {
 	if (dragMode == DragMode::translate) {
 		const glm::vec3 position = getPosition() + getXAxis() * step.x + getYAxis() * step.y + getZAxis() * step.z;
 		if (!isFinite(position)) {
-			stop();
+			refuseStep();
 			return false;
 		}
 		setPosition(position);
@@ -185,7 +196,7 @@ bool ofEasyCam::applyStep() {
 	const glm::vec3 position = targetPosition + rotation * (getPosition() - targetPosition);
 	const glm::quat orientation = rotation * getOrientationQuat();
 	if (!isFinite(position) || !isFinite(orientation)) {
-		stop();
+		refuseStep();
 		return false;
 	}
 	setPosition(position);

@@ -69,6 +69,8 @@ private:
 	bool applyStep();
 	// Idle: no drag, no coasting, no step.
 	void stop();
+	// Idle after a step that was not taken, until all buttons are up.
+	void refuseStep();
 
 	ofNode target;
 	ofRectangle viewport;
@@ -80,6 +82,7 @@ private:
 	DragMode dragMode = DragMode::none;
 	bool coasting = false;
 	bool hasDragStart = false;
+	bool waitingForRelease = false;
 	uint64_t lastDragStartMillis = 0;
 	glm::vec2 prevMouse{0.0f, 0.0f};
 
