@@ -2,7 +2,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <pthread.h>
 #include <unistd.h>
 
 #include <GL/glew.h>
@@ -30,16 +29,6 @@ bool exitCallbackRegistered = false;
 volatile std::sig_atomic_t pendingSignal = 0;
 
 const int terminationSignals[] = {SIGTERM, SIGQUIT, SIGINT, SIGHUP, SIGABRT};
-
-// The program writes to no pipe or socket; a closed one must not end it.
-struct BlockSigpipe {
-	BlockSigpipe() {
-		sigset_t set;
-		sigemptyset(&set);
-		sigaddset(&set, SIGPIPE);
-		pthread_sigmask(SIG_BLOCK, &set, nullptr);
-	}
-} blockSigpipe;
 
 // Only records the signal: the exit path runs from the loop, outside the
 // handler and never on a half-finished frame. Further signals change nothing.
@@ -129,9 +118,10 @@ void ofSetupOpenGL(const ofPtr<ofAppBaseWindow>& newWindow, int width, int heigh
 		window->close();
 		std::exit(1);
 	}
+	// The defaults first: they start the renderer's record of OpenGL's state afresh.
+	renderer->setupGraphicDefaults();
 	renderer->setSurfaceSize(window->getWidth(), window->getHeight());
 	renderer->viewport(ofRectangle(0, 0, static_cast<float>(window->getWidth()), static_cast<float>(window->getHeight())));
-	renderer->setupGraphicDefaults();
 	ofBackground(200, 200, 200, 255);
 	window->setVerticalSync(true);
 }

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,9 +17,9 @@ ofLogLevel currentLevel = OF_LOG_NOTICE;
 
 // A launcher may start the program with descriptor 0, 1 or 2 closed; the next
 // descriptor opened (the X connection, say) would then take its number and
-// receive the log. They are opened on /dev/null before any other static
-// initialiser of the program runs, and so before anything else opens a
-// descriptor. This file is linked into every program that logs.
+// receive the log. They are opened on /dev/null before any static initialiser
+// of the program itself runs (the shared libraries' own run before it, and
+// open none). This file is linked into every program that logs.
 __attribute__((constructor(101))) void openClosedStandardDescriptors() {
 	for (int fd = 0; fd <= 2; ++fd) {
 		if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -28,6 +30,17 @@ __attribute__((constructor(101))) void openClosedStandardDescriptors() {
 		}
 	}
 }
+
+// The program writes to no pipe or socket but its log; a closed one must not
+// end it.
+struct BlockSigpipe {
+	BlockSigpipe() {
+		sigset_t set;
+		sigemptyset(&set);
+		sigaddset(&set, SIGPIPE);
+		pthread_sigmask(SIG_BLOCK, &set, nullptr);
+	}
+} blockSigpipe;
 
 // Writes what the descriptor takes now and drops the rest: a log line never
 // waits on a pipe that nobody reads, and a closed or full stream (EPIPE,

@@ -53,15 +53,13 @@ public:
 		struct sigaction action {};
 		action.sa_handler = onFault;
 		sigemptyset(&action.sa_mask);
-		action.sa_flags = SA_RESETHAND;
 		sigaction(SIGSEGV, &action, &savedSegv);
 		sigaction(SIGBUS, &action, &savedBus);
 		active = true;
 	}
 	~SetupFaultGuard() {
 		if (!active) return;
-		sigaction(SIGSEGV, &savedSegv, nullptr);
-		sigaction(SIGBUS, &savedBus, nullptr);
+		restoreSavedActions();
 		connection = -1;
 	}
 	SetupFaultGuard(const SetupFaultGuard&) = delete;
@@ -76,21 +74,27 @@ private:
 		return recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 	}
 
-	// SA_RESETHAND: for a fault of any other cause, returning runs the faulting
-	// instruction again under the default action.
+	static void restoreSavedActions() {
+		sigaction(SIGSEGV, &savedSegv, nullptr);
+		sigaction(SIGBUS, &savedBus, nullptr);
+	}
+
+	// For a fault of any other cause the handlers of before are put back, and
+	// returning runs the faulting instruction again under them.
 	static void onFault(int) {
 		if (connection >= 0 && closedByServer(connection)) {
 			ssize_t ignored = write(STDERR_FILENO, lineText, lineLength);
 			(void)ignored;
 			_exit(1);
 		}
+		restoreSavedActions();
 	}
 
 	static inline volatile sig_atomic_t connection = -1;
 	static inline char lineText[128];
 	static inline std::size_t lineLength = 0;
-	struct sigaction savedSegv {};
-	struct sigaction savedBus {};
+	static inline struct sigaction savedSegv {};
+	static inline struct sigaction savedBus {};
 	bool active = false;
 };
 
