@@ -246,10 +246,12 @@ TEST_F(ofGLRendererGL, PopStyleRestoresWhatPushStyleSaved) {
 }
 
 // The axes come from one draw with a colour per vertex. OpenGL leaves its
-// current colour undefined after such a draw (Mesa keeps it; others need
-// not), and the colour array must not stay on for later draws: afterwards the
-// colour is the style's again, in the record and in OpenGL, and a box drawn
-// next has the style's colour, not the last axis's.
+// current colour undefined after such a draw, and the colour array must not
+// stay on for later draws: afterwards the colour is the style's again, in the
+// record and in OpenGL, and a box drawn next has the style's colour, not the
+// last axis's. Mesa happens to keep the current colour across such a draw, so
+// on it this fails for a colour array left on or a style not restored, not
+// for a missing colour restore.
 TEST_F(ofGLRendererGL, AfterTheAxesTheCurrentColourIsTheStylesAgain) {
 	ofStyle style;
 	style.color = ofColor(10, 200, 30, 255);
